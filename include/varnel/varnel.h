@@ -1,0 +1,5 @@
+// Umbrella header: everything public in the library.
+#pragma once
+
+#include <varnel/conversion/behavior.h>
+#include <varnel/foundation/foundation.h>
