@@ -1,0 +1,1 @@
+"""Table generators of the Varnel library."""
