@@ -3,3 +3,4 @@
 
 #include <varnel/conversion/behavior.h>
 #include <varnel/foundation/foundation.h>
+#include <varnel/tables/tables.h>
