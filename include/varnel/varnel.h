@@ -1,6 +1,6 @@
 // Umbrella header: everything public in the library.
 #pragma once
 
-#include <varnel/conversion/behavior.h>
+#include <varnel/conversion/conversion.h>
 #include <varnel/foundation/foundation.h>
 #include <varnel/tables/tables.h>

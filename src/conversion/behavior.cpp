@@ -1,10 +1,99 @@
 #include <varnel/conversion/behavior.h>
 
+#include <cstring>
+
 namespace varnel {
+namespace {
+
+// Backslash and tilde: the two ASCII characters that the Japanese national variant of ISO 646
+// replaces (with yen sign and overline), and that programs usually want kept as they are.
+constexpr char kBuiltInForcedSet[] = "\\~";
+
+char* CopyOf(const char* text) {
+    if (text == nullptr) return nullptr;
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, text, size);
+    return copy;
+}
+
+}  // namespace
 
 VarnelBehavior* VarnelBehavior::gGlobalDefaultBehavior = nullptr;
 
-VarnelBehavior::~VarnelBehavior() = default;
+VarnelBehavior::VarnelBehavior()
+    : displayAutoDetectMessages_(false),
+      forcedDirectMapping_(nullptr),
+      externalSubstitute_(nullptr) {}
+
+VarnelBehavior::VarnelBehavior(const VarnelBehavior& other)
+    : displayAutoDetectMessages_(other.displayAutoDetectMessages_),
+      forcedDirectMapping_(other.forcedDirectMapping_),
+      externalSubstitute_(CopyOf(other.externalSubstitute_)) {}
+
+VarnelBehavior::VarnelBehavior(const VarnelBehavior* other)
+    : VarnelBehavior(other != nullptr ? *other : *GetDefaultBehavior()) {}
+
+VarnelBehavior& VarnelBehavior::operator=(const VarnelBehavior& other) {
+    displayAutoDetectMessages_ = other.displayAutoDetectMessages_;
+    forcedDirectMapping_ = other.forcedDirectMapping_;
+    return *this;
+}
+
+VarnelBehavior::~VarnelBehavior() {
+    delete[] externalSubstitute_;
+}
+
+void VarnelBehavior::HandleExternalToInternalConversionProblem(
+    const ExternalToInternalConversionProblem& problem) {
+    static constexpr ky_wchar kReplacementCharacter[] = {0xFFFD};
+    problem.InsertOutput(kReplacementCharacter, kReplacementCharacter + 1);
+}
+
+void VarnelBehavior::HandleIllegalByteRange(const IllegalByteRange& problem) {
+    HandleExternalToInternalConversionProblem(problem);
+}
+
+void VarnelBehavior::HandleNoCharacterDefinedForCodepoint(
+    const NoCharacterDefinedForCodepoint& problem) {
+    HandleExternalToInternalConversionProblem(problem);
+}
+
+bool VarnelBehavior::DisplayAutoDetectMessages() const {
+    return displayAutoDetectMessages_;
+}
+
+bool VarnelBehavior::SetDisplayAutoDetectMessages(bool display) {
+    const bool previous = displayAutoDetectMessages_;
+    displayAutoDetectMessages_ = display;
+    return previous;
+}
+
+const char* VarnelBehavior::ForcedDirectMapping() const {
+    return forcedDirectMapping_;
+}
+
+const char* VarnelBehavior::SetForcedDirectMapping() {
+    return SetForcedDirectMapping(kBuiltInForcedSet);
+}
+
+const char* VarnelBehavior::SetForcedDirectMapping(const char* set) {
+    const char* previous = forcedDirectMapping_;
+    forcedDirectMapping_ = set;
+    return previous;
+}
+
+const char* VarnelBehavior::ClearForcedDirectMapping() {
+    return SetForcedDirectMapping(nullptr);
+}
+
+void VarnelBehavior::SetExternalSubstitute(const char* substitute) {
+    // Copy first, so that a failed allocation leaves the old substitute in place, and so that
+    // passing our own stored string back in is harmless.
+    char* copy = CopyOf(substitute);
+    delete[] externalSubstitute_;
+    externalSubstitute_ = copy;
+}
 
 VarnelBehavior& VarnelBehavior::InitialDefaultBehavior() {
     static VarnelBehavior gInitialDefaultBehavior;
@@ -16,9 +105,13 @@ VarnelBehavior* VarnelBehavior::GetDefaultBehavior() {
     return gGlobalDefaultBehavior;
 }
 
+VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior& behavior) {
+    return SetDefaultBehavior(&behavior);
+}
+
 VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior* behavior) {
     VarnelBehavior* previous = GetDefaultBehavior();
-    gGlobalDefaultBehavior = behavior != nullptr ? behavior : &InitialDefaultBehavior();
+    gGlobalDefaultBehavior = behavior;
     return previous;
 }
 

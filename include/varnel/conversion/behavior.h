@@ -1,26 +1,70 @@
-// The policy object that answers conversion problems.
+// The policy object that answers conversion problems, and the settings other parts read from
+// it. Streams keep a plain pointer to their behavior: a behavior must outlive every stream
+// that refers to it.
 #pragma once
 
+#include <varnel/conversion/conversion_problem.h>
 #include <varnel/foundation/startup.h>
 
 namespace varnel {
 
 class VarnelBehavior {
   public:
-    VarnelBehavior() = default;
-    VarnelBehavior(const VarnelBehavior&) = default;
-    VarnelBehavior& operator=(const VarnelBehavior&) = default;
+    // Display flag off, no forced set, no external substitute.
+    VarnelBehavior();
+    // Copies the settings; the external substitute is copied into storage of our own.
+    VarnelBehavior(const VarnelBehavior& other);
+    // As the copy constructor; null copies the current default behavior.
+    explicit VarnelBehavior(const VarnelBehavior* other);
+    // Copies the display flag and the forced set; our external substitute stays as it was.
+    VarnelBehavior& operator=(const VarnelBehavior& other);
     virtual ~VarnelBehavior();
+
+    // Decoding: inserts U+FFFD in place of the offending input.
+    virtual void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem);
+    // The three specific handlers defer to the general ones, so overriding a general handler
+    // covers every problem of its direction.
+    virtual void HandleIllegalByteRange(const IllegalByteRange& problem);
+    virtual void HandleNoCharacterDefinedForCodepoint(
+        const NoCharacterDefinedForCodepoint& problem);
+
+    virtual bool DisplayAutoDetectMessages() const;
+    // Returns the previous value.
+    virtual bool SetDisplayAutoDetectMessages(bool display);
+
+    // The bytes that ASCII-based table encodings map to themselves; not owned.
+    virtual const char* ForcedDirectMapping() const;
+    // Installs the built-in set (backslash and tilde); returns the previous set.
+    virtual const char* SetForcedDirectMapping();
+    // Stores the pointer, not a copy; returns the previous set.
+    virtual const char* SetForcedDirectMapping(const char* set);
+    // Returns the previous set.
+    virtual const char* ClearForcedDirectMapping();
+
+    // Replaces the stored substitute with a copy of `substitute` (none if null). An empty
+    // string makes unencodable characters vanish.
+    virtual void SetExternalSubstitute(const char* substitute);
 
     // The behavior last installed with SetDefaultBehavior, or the built-in one.
     static VarnelBehavior* GetDefaultBehavior();
-    // Installs `behavior` (the built-in one if null); returns the previous default.
+    // Installs `behavior` as the default (null: fall back to the built-in one) and returns the
+    // previous default. The caller keeps the behavior alive while it is in use.
+    static VarnelBehavior* SetDefaultBehavior(VarnelBehavior& behavior);
     static VarnelBehavior* SetDefaultBehavior(VarnelBehavior* behavior);
 
     // The built-in default behavior, built at attach.
     static VarnelBehavior& InitialDefaultBehavior();
 
+  protected:
+    // Null when none is set. For subclasses that build their own replacements.
+    const char* ExternalSubstitute() const { return externalSubstitute_; }
+
   private:
+    bool displayAutoDetectMessages_;
+    const char* forcedDirectMapping_;
+    char* externalSubstitute_;
+
     static VarnelBehavior* gGlobalDefaultBehavior;
 };
 
