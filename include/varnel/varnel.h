@@ -3,4 +3,5 @@
 
 #include <varnel/conversion/conversion.h>
 #include <varnel/foundation/foundation.h>
+#include <varnel/strings/strings.h>
 #include <varnel/tables/tables.h>

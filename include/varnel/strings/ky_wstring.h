@@ -1,0 +1,42 @@
+// ky_wstring: a reference-counted, copy-on-write string of 16-bit units.
+//
+// The same design as ky_string, over ky_wchar: a counted sequence of units that may contain
+// zero units, shared between copies until one of them changes; the null (default) string is
+// the empty string. Units compare as unsigned 16-bit values.
+#pragma once
+
+#include <varnel/foundation/types.h>
+#include <varnel/strings/detail/string_base.h>
+
+#include <cstdint>
+
+namespace varnel {
+
+class ky_wstring final : public detail::StringBase<ky_wstring, ky_wchar> {
+    using Base = detail::StringBase<ky_wstring, ky_wchar>;
+
+  public:
+    using Base::assign;
+    using Base::Base;
+
+    ky_wstring() = default;
+    ky_wstring(const ky_wstring&) = default;
+    ky_wstring(ky_wstring&&) = default;
+    ky_wstring& operator=(const ky_wstring&) = default;
+    ky_wstring& operator=(ky_wstring&&) = default;
+    ky_wstring& operator=(const ky_wchar* s) { return assign(s); }
+    ~ky_wstring() = default;
+
+    // --- Building from 8-bit text through an encoding (cross_width.cpp) ----------------
+    // The constructors and assign overloads that decode bytes go here.
+};
+
+// New strings; the operands are unchanged. A null text counts as the empty text.
+ky_wstring operator+(const ky_wstring& a, const ky_wchar* b);
+ky_wstring operator+(const ky_wstring& a, ky_wchar b);
+ky_wstring operator+(const ky_wstring& a, const ky_wstring& b);
+
+// The members are compiled once, in the library.
+extern template class detail::StringBase<ky_wstring, ky_wchar>;
+
+}  // namespace varnel
