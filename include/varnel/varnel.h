@@ -1,6 +1,7 @@
 // Umbrella header: everything public in the library.
 #pragma once
 
+#include <varnel/chardata/chardata.h>
 #include <varnel/conversion/conversion.h>
 #include <varnel/foundation/foundation.h>
 #include <varnel/strings/strings.h>
