@@ -188,6 +188,23 @@ TYPED_TEST(Content, CStrKeepsTheContentOfEverySharer) {
     EXPECT_EQ(t.c_str()[3], 0);
 }
 
+// Callers pass names as literals wherever a string is taken by value or const reference.
+uint32_t LengthOf(const ky_string& s) {
+    return s.size();
+}
+
+TEST(ContentConversions, TextsConvertToStringsImplicitly) {
+    EXPECT_EQ(LengthOf("Shift_JIS"), 9u);
+    ky_string s = "EUC-JP";
+    s = "ISO-2022-JP";
+    EXPECT_EQ(Text(s), "ISO-2022-JP");
+    EXPECT_EQ(Text("x" + s), "xISO-2022-JP");
+    const ky_wchar wide[] = {0x3042, 0};
+    const ky_wstring w = wide;
+    EXPECT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], 0x3042);
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace varnel

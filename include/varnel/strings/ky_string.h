@@ -36,8 +36,9 @@ class ky_string final : public detail::StringBase<ky_string, char> {
     ky_string& operator=(const char* s) { return assign(s); }
     ~ky_string() = default;
 
-    // --- Building from 16-bit text through an encoding (cross_width.cpp) ---------------
-    // The constructors and assign overloads that encode 16-bit Unicode text go here.
+    // --- Building from 16-bit Unicode text through an encoding ---------------------------------
+    // The constructors and assign(s, encoding) overloads that encode it into an encoding's bytes
+    // are declared here and defined with the conversion engine, in src/strings/cross_width.cpp.
 };
 
 // New strings; the operands are unchanged. A null text counts as the empty text.

@@ -2,7 +2,8 @@
 //
 // The same design as ky_string, over ky_wchar: a counted sequence of units that may contain
 // zero units, shared between copies until one of them changes; the null (default) string is
-// the empty string. Units compare as unsigned 16-bit values.
+// the empty string. Units compare as unsigned 16-bit values. Capacities and the answers to
+// caller errors are those of ky_string (see ky_string.h).
 #pragma once
 
 #include <varnel/foundation/types.h>
@@ -27,8 +28,9 @@ class ky_wstring final : public detail::StringBase<ky_wstring, ky_wchar> {
     ky_wstring& operator=(const ky_wchar* s) { return assign(s); }
     ~ky_wstring() = default;
 
-    // --- Building from 8-bit text through an encoding (cross_width.cpp) ----------------
-    // The constructors and assign overloads that decode bytes go here.
+    // --- Building from 8-bit text through an encoding ---------------------------------
+    // The constructors and assign(s, encoding) overloads that decode it from an encoding are
+    // declared here and defined with the conversion engine, in src/strings/cross_width.cpp.
 };
 
 // New strings; the operands are unchanged. A null text counts as the empty text.
