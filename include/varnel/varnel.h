@@ -4,5 +4,6 @@
 #include <varnel/chardata/chardata.h>
 #include <varnel/conversion/conversion.h>
 #include <varnel/foundation/foundation.h>
+#include <varnel/streams/streams.h>
 #include <varnel/strings/strings.h>
 #include <varnel/tables/tables.h>

@@ -1,0 +1,49 @@
+// Push stream of 8-bit units.
+//
+// The producer hands the sink one range after another; the sink stores or forwards each at
+// once, with one virtual call per range. Subclasses implement PutBuffer and Flush.
+#pragma once
+
+#include <cstdint>
+
+#include <varnel/foundation/actor.h>
+#include <varnel/foundation/allocator.h>
+#include <varnel/streams/char_source.h>
+
+namespace varnel {
+
+class CharSink : public VarnelPlaceable, public virtual VarnelActor {
+  public:
+    // As with the sources, the behavior is also set in the body so that subclasses forwarding
+    // an actor here get its behavior although VarnelActor is a virtual base.
+    explicit CharSink(const VarnelActor& actor) { VarnelActor::SetBehavior(actor.GetBehavior()); }
+    explicit CharSink(const VarnelActor* actor = nullptr) {
+        if (actor != nullptr) VarnelActor::SetBehavior(actor->GetBehavior());
+    }
+    CharSink(const CharSink& other) : VarnelActor(other), VarnelPlaceable(other) {
+        VarnelActor::SetBehavior(other.GetBehavior());
+    }
+    CharSink& operator=(const CharSink& other) {
+        VarnelActor::operator=(other);
+        return *this;
+    }
+    ~CharSink() override = default;
+
+    // A null `end` ends the range at the first zero unit after `begin` (not put).
+    void Put(const unsigned char* begin, const unsigned char* end = nullptr);
+    void Put(const char* begin, const char* end = nullptr);
+    // Drains `source` to its end, one range at a time. Nothing is flushed.
+    void Put(CharSource& source);
+
+    // Pushes held data on to the final destination.
+    virtual void Flush() = 0;
+    // How many more units the sink can take; -1 means no limit.
+    virtual int32_t RemainingCapacity() const { return -1; }
+    // Tells a bounded sink that the producer had to cut its output: nothing more is stored.
+    virtual void MarkAsTruncated() {}
+
+  protected:
+    virtual void PutBuffer(const unsigned char* begin, const unsigned char* end) = 0;
+};
+
+}  // namespace varnel

@@ -1,0 +1,74 @@
+// Pull stream of 8-bit units.
+//
+// The consumer asks for a range with GetBuffer, reads what it wants, reports with DoneWith how
+// far it got, and asks again. The range is the source's own memory: nothing is copied into
+// the consumer's. Producers (subclasses) publish a range by setting `position_` and `limit_`
+// in FillBuffer, which GetBuffer calls only once the published range is used up.
+#pragma once
+
+#include <varnel/foundation/actor.h>
+#include <varnel/foundation/allocator.h>
+
+namespace varnel {
+
+class CharSource : public VarnelPlaceable, public virtual VarnelActor {
+  public:
+    ~CharSource() override = default;
+
+    // Sets [begin, end) to the unconsumed units, refilling first if they are used up.
+    // Returns false at the end of the data and leaves begin and end unchanged.
+    bool GetBuffer(const unsigned char*& begin, const unsigned char*& end) {
+        if (position_ >= limit_ && !FillBuffer()) return false;
+        begin = position_;
+        end = limit_;
+        return true;
+    }
+    bool GetBuffer(const char*& begin, const char*& end) {
+        const unsigned char* b = nullptr;
+        const unsigned char* e = nullptr;
+        if (!GetBuffer(b, e)) return false;
+        begin = reinterpret_cast<const char*>(b);
+        end = reinterpret_cast<const char*>(e);
+        return true;
+    }
+
+    // The units before `p` are consumed; the next GetBuffer resumes at `p` without a refill.
+    // `p` must lie in the range last returned. A null `p` is ignored.
+    void DoneWith(const unsigned char* p) {
+        if (p != nullptr) position_ = p;
+    }
+    void DoneWith(const char* p) { DoneWith(reinterpret_cast<const unsigned char*>(p)); }
+
+  protected:
+    // A proxy republishes its upstream's range and tells it how far its own consumer got,
+    // which needs the upstream's published range and FillBuffer.
+    friend class CharProxySource;
+
+    // The behavior is set in the constructor body as well as through the virtual base, so a
+    // subclass that forwards an actor here gets its behavior without naming VarnelActor.
+    CharSource() = default;
+    explicit CharSource(const VarnelActor& actor) { VarnelActor::SetBehavior(actor.GetBehavior()); }
+    explicit CharSource(const VarnelActor* actor) {
+        if (actor != nullptr) VarnelActor::SetBehavior(actor->GetBehavior());
+    }
+    // A copy has the other's behavior and starts empty: it does not share the other's range.
+    CharSource(const CharSource& other) : VarnelActor(other), VarnelPlaceable(other) {
+        VarnelActor::SetBehavior(other.GetBehavior());
+    }
+    CharSource& operator=(const CharSource& other) {
+        VarnelActor::operator=(other);
+        position_ = other.position_;
+        limit_ = other.limit_;
+        return *this;
+    }
+
+    // Called only when the published range is used up. Publishes a new, non-empty range and
+    // returns true, or returns false at the end of the data (and may be asked again later).
+    virtual bool FillBuffer() = 0;
+
+    // The published range: units from position_ up to limit_ are available and unconsumed.
+    const unsigned char* position_ = nullptr;
+    const unsigned char* limit_ = nullptr;
+};
+
+}  // namespace varnel
