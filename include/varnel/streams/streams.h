@@ -13,3 +13,5 @@
 #include <varnel/streams/proxy_sinks.h>
 #include <varnel/streams/proxy_sources.h>
 #include <varnel/streams/stdio_adapters.h>
+#include <varnel/streams/string_sinks.h>
+#include <varnel/streams/string_sources.h>
