@@ -7,6 +7,8 @@
 
 #include <varnel/conversion/behavior.h>
 
+#include "chardata/register_named_character_tests.h"
+
 namespace varnel {
 namespace detail {
 namespace {
@@ -15,7 +17,10 @@ int gInitCount = 0;
 bool gAttached = false;
 
 void Attach() {
-    // 1. Built-in default behavior.
+    // The 71 named character tests, properties and scripts, in their registry order: after
+    // the ByteOrderMark variation, before the base encodings.
+    RegisterNamedCharacterTests();
+    // Built-in default behavior.
     VarnelBehavior::InitialDefaultBehavior();
     // The per-thread token cell needs no slot allocation: it is a thread_local made on
     // first use (see thread_state.cpp).
