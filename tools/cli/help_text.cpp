@@ -1,0 +1,79 @@
+#include "help_text.h"
+
+namespace varnel_cli {
+namespace {
+
+const char kToolHelp[] =
+    "Usage: varnel COMMAND [OPTIONS] [ARGUMENTS]\n"
+    "       varnel --help | --version\n"
+    "\n"
+    "Converts text between legacy byte encodings and Unicode.\n"
+    "\n"
+    "Commands:\n"
+    "  convert   convert files or standard input from one encoding to another\n"
+    "  list      list every encoding with its names, MIME name and code page\n"
+    "  help      show the usage of a command (varnel help convert)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  print the library's version\n"
+    "\n"
+    "Run 'varnel COMMAND --help' for the options of a command.\n";
+
+const char kConvertHelp[] =
+    "Usage: varnel convert [-f FROM] [-t TO] [-o OUT] [OPTIONS] [FILE...]\n"
+    "\n"
+    "Converts the FILEs, one after the other, or standard input when there is none (or for\n"
+    "a FILE of '-'), from encoding FROM to encoding TO, and writes the result to standard\n"
+    "output or to OUT. Memory use does not grow with the size of the input.\n"
+    "\n"
+    "Options:\n"
+    "  -f, --from=FROM        encoding of the input (default UTF-8)\n"
+    "  -t, --to=TO            encoding of the output (default UTF-8)\n"
+    "  -o, --output=OUT       write to OUT instead of standard output; OUT is replaced only\n"
+    "                         when the conversion succeeds, so it may also be an input\n"
+    "      --on-error=POLICY  what to do with bytes that cannot be decoded and characters\n"
+    "                         that cannot be encoded:\n"
+    "                           replace  U+FFFD when decoding, the substitute when encoding\n"
+    "                                    (the default)\n"
+    "                           skip     leave them out\n"
+    "                           fail     stop at the first one, name its offset, exit 1\n"
+    "      --substitute=TEXT  with replace: write TEXT (UTF-8, converted to TO) in place of\n"
+    "                         each character that TO cannot hold, instead of the encoding's\n"
+    "                         substitute byte\n"
+    "  -h, --help             show this text\n"
+    "\n"
+    "Encoding names are matched ignoring case, '-', '_' and blanks: 'shift_jis', 'SJIS' and\n"
+    "'Shift JIS' are the same. A variant is named PARENT:VARIATION, e.g. Unicode:UTF-8.\n"
+    "Run 'varnel list' for every name.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the conversion failed (--on-error=fail, or a read or\n"
+    "write error), 2 for a usage error, an unknown encoding or an unreadable file.\n";
+
+const char kListHelp[] =
+    "Usage: varnel list [--json]\n"
+    "\n"
+    "Lists every byte encoding the library knows, one per line: its primary name, its MIME\n"
+    "name, its code page, whether it can be written, and its aliases. Any of the names may be\n"
+    "given to 'varnel convert -f' and '-t'.\n"
+    "\n"
+    "Options:\n"
+    "  --json      print a JSON array of objects with the keys id, name, aliases, mime,\n"
+    "              codepage, input and output instead\n"
+    "  -h, --help  show this text\n";
+
+}  // namespace
+
+const char* HelpText(Command command) {
+    switch (command) {
+        case Command::kConvert:
+            return kConvertHelp;
+        case Command::kList:
+            return kListHelp;
+        case Command::kNone:
+            break;
+    }
+    return kToolHelp;
+}
+
+}  // namespace varnel_cli
