@@ -3,16 +3,24 @@
 #include <varnel/chardata/named_character_tests.h>
 #include <varnel/strings/same_ignoring_case.h>
 
+#include <cstring>
+
 namespace varnel {
 namespace {
 
 constexpr const char kSpaceName[] = "space";
 constexpr const char kXdigitName[] = "xdigit";
 
+// A name with a zero byte inside is a different name, not its first part.
+bool IsName(const ky_string& name, const char* own) {
+    if (std::strlen(name.c_str()) != name.length()) return false;
+    return SameIgnoringCase(name.c_str(), own);
+}
+
 }  // namespace
 
 bool NamedCharacterProperty::HasName(const ky_string& name) const {
-    return SameIgnoringCase(name.c_str(), name_);
+    return IsName(name, name_);
 }
 
 ky_string NamedCharacterProperty::Name() const {
@@ -20,7 +28,7 @@ ky_string NamedCharacterProperty::Name() const {
 }
 
 bool NamedCharacterScript::HasName(const ky_string& name) const {
-    return SameIgnoringCase(name.c_str(), name_);
+    return IsName(name, name_);
 }
 
 ky_string NamedCharacterScript::Name() const {
@@ -28,7 +36,7 @@ ky_string NamedCharacterScript::Name() const {
 }
 
 bool CtypeSpaceTest::HasName(const ky_string& name) const {
-    return SameIgnoringCase(name.c_str(), kSpaceName);
+    return IsName(name, kSpaceName);
 }
 
 ky_string CtypeSpaceTest::Name() const {
@@ -41,7 +49,7 @@ bool CtypeSpaceTest::Test(uint32_t code) const {
 }
 
 bool CtypeXdigitTest::HasName(const ky_string& name) const {
-    return SameIgnoringCase(name.c_str(), kXdigitName);
+    return IsName(name, kXdigitName);
 }
 
 ky_string CtypeXdigitTest::Name() const {

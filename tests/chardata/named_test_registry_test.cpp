@@ -46,6 +46,9 @@ TEST(NamedTestRegistry, LookupByNameIgnoresCase) {
     EXPECT_EQ(CharacterTest::Lookup(ky_string("Space")), &Ctype_space);
     EXPECT_EQ(CharacterTest::Lookup(ky_string("spaces")), nullptr);
     EXPECT_EQ(CharacterTest::Lookup(ky_string("uppercaseletter")), &UppercaseLetter);
+    // A zero byte inside the name makes it another name.
+    EXPECT_EQ(CharacterTest::IndexOf(ky_string("alpha\0x", 7)), -1);
+    EXPECT_EQ(CharacterTest::IndexOf(ky_string("space\0", 6)), -1);
 }
 
 class NamedOnce final : public CharacterTest {
