@@ -13,7 +13,7 @@
 
 #include <varnel/streams/char16_sink.h>
 #include <varnel/streams/char_sink.h>
-#include <varnel/streams/owned_slots.h>
+#include <varnel/streams/detail/owned_slots.h>
 
 namespace varnel {
 

@@ -16,7 +16,7 @@
 
 #include <varnel/streams/char16_source.h>
 #include <varnel/streams/char_source.h>
-#include <varnel/streams/owned_slots.h>
+#include <varnel/streams/detail/owned_slots.h>
 
 namespace varnel {
 
