@@ -8,6 +8,7 @@
 #include <varnel/conversion/behavior.h>
 
 #include "chardata/register_named_character_tests.h"
+#include "encoding/attach_encodings.h"
 
 namespace varnel {
 namespace detail {
@@ -17,11 +18,17 @@ int gInitCount = 0;
 bool gAttached = false;
 
 void Attach() {
-    // The 71 named character tests, properties and scripts, in their registry order: after
-    // the ByteOrderMark variation, before the base encodings.
+    // 1. The ByteOrderMark variation.
+    // 2. The 71 named character tests, properties and scripts, in their registry order.
     RegisterNamedCharacterTests();
-    // Built-in default behavior.
+    // 3. Every base encoding, with what their constructors need pulled forward.
+    AttachBaseEncodings();
+    // 4. The Java variation.
+    // 5. The two romaji machines.
+    // 6. The PlatformByteOrder, BigEndian and LittleEndian variations.
+    // 7. Built-in default behavior.
     VarnelBehavior::InitialDefaultBehavior();
+    // 8. The UTF7 and UTF8 variations.
     // The per-thread token cell needs no slot allocation: it is a thread_local made on
     // first use (see thread_state.cpp).
     gAttached = true;

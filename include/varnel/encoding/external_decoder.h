@@ -1,0 +1,32 @@
+// The state object that turns the bytes of one external encoding into Unicode 2.0 units.
+#pragma once
+
+#include <cstdint>
+
+#include <varnel/encoding/conversion_result.h>
+#include <varnel/foundation/actor.h>
+#include <varnel/foundation/allocator.h>
+#include <varnel/foundation/types.h>
+
+namespace varnel {
+
+// Placed with an allocator and owned by exactly one converting stream, whose behavior it
+// always carries. See conversion_result.h for the buffer rules and result codes.
+class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
+  public:
+    ExternalDecoder() = default;
+    explicit ExternalDecoder(VarnelBehavior* behavior) : VarnelActor(behavior) {}
+    ~ExternalDecoder() override;
+
+    // Returns kInputExhausted at once when in == inEnd; kOutputFull without consuming when the
+    // room left may be too small for one step.
+    virtual int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                           ky_wchar* outEnd) = 0;
+    // Called once the input has ended for good: writes what the state still owes and may
+    // report input that ended unfinished. kFinished when done, kOutputFull to be called again.
+    virtual int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) = 0;
+    // Back to the initial state, re-arming anything detected from the input.
+    virtual void Reset() = 0;
+};
+
+}  // namespace varnel

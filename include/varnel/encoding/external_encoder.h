@@ -1,0 +1,59 @@
+// The state object that turns Unicode 2.0 units into the bytes of one external encoding.
+#pragma once
+
+#include <cstdint>
+
+#include <varnel/encoding/conversion_result.h>
+#include <varnel/foundation/actor.h>
+#include <varnel/foundation/allocator.h>
+#include <varnel/foundation/types.h>
+
+namespace varnel {
+
+// The byte budget of Encode, the same rule for every encoder. A budget of -1 is unlimited and
+// is never tested; any other value is the number of bytes this call may still write. Once a
+// character did not fit, the encoder stays exhausted until Reset, whatever budget it is given.
+class EncodeBudget final {
+  public:
+    static constexpr int32_t kUnlimited = -1;
+
+    // Call just before writing a character of `bytes` bytes, after the input and room tests.
+    // True: write it (the budget is charged). False: return kBudgetExhausted, writing nothing.
+    bool Spend(int32_t& budget, int32_t bytes) {
+        if (budget == kUnlimited) return true;
+        if (exhausted_ || budget < bytes) {
+            exhausted_ = true;
+            return false;
+        }
+        budget -= bytes;
+        return true;
+    }
+    bool Exhausted() const { return exhausted_; }
+    void Reset() { exhausted_ = false; }
+
+  private:
+    bool exhausted_ = false;
+};
+
+// Placed with an allocator and owned by exactly one converting stream, whose behavior it
+// always carries (the table-driven encoders read the forced-direct-mapping set from it). See
+// conversion_result.h for the buffer rules and result codes.
+class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
+  public:
+    ExternalEncoder() = default;
+    explicit ExternalEncoder(VarnelBehavior* behavior) : VarnelActor(behavior) {}
+    ~ExternalEncoder() override;
+
+    // Returns kInputExhausted at once when in == inEnd, even when the budget is exhausted.
+    // `budget` is a byte count or EncodeBudget::kUnlimited.
+    virtual int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                           unsigned char* outEnd, int32_t budget) = 0;
+    // Called once the input has ended for good: writes what the state still owes (the escape
+    // back to the initial shift state, for instance). kFinished when done, kOutputFull to be
+    // called again.
+    virtual int32_t Finish(unsigned char*& out, unsigned char* outEnd) = 0;
+    // Back to the initial state; clears the budget's exhausted mark.
+    virtual void Reset() = 0;
+};
+
+}  // namespace varnel

@@ -1,0 +1,105 @@
+// A byte encoding. Its decoding streams deliver, and its encoding streams take, 16-bit units
+// of InternalEncoding::Unicode(); the four factories wrap a caller's stream in a converting one.
+#pragma once
+
+#include <cstdint>
+
+#include <varnel/encoding/text_encoding.h>
+#include <varnel/foundation/allocator.h>
+
+namespace varnel {
+
+class CharSink;
+class CharSource;
+class Char16Sink;
+class Char16Source;
+class EncodingReporter;
+class ExternalEncodingDetector;
+
+class ExternalEncoding : public TextEncoding {
+  public:
+    static uint32_t Count();
+    static ExternalEncoding* Lookup(uint32_t index);
+    // Null when the match is an internal encoding.
+    static ExternalEncoding* Lookup(TextEncodingID id);
+    static ExternalEncoding* Lookup(const char* name);
+    static ExternalEncoding* Lookup(const ky_wchar* name);
+    // Null for code page 0 and when the first match is an internal encoding.
+    static ExternalEncoding* LookupCodePage(uint32_t codePage);
+
+    uint32_t TokenSize() const override;
+    bool IsValidForInput() const override;
+    bool IsValidForOutput() const override;
+    // Written by the default behavior for a character the encoding cannot hold.
+    virtual unsigned char SubstituteChar() const;
+    // Whether bytes 0x00-0x7F mean ASCII; the table-driven coders honour the behavior's
+    // forced-direct-mapping set only then.
+    virtual bool IsBasedOnASCII() const;
+    virtual bool IsByteOriented() const = 0;
+
+    // Factories. The stream returned is new and owned by the caller; it refers to, but does
+    // not own, the stream it is given, which must outlive it. It starts with the default
+    // behavior in force now. Null means the encoding does not serve that direction.
+    virtual EncodingReporter* CreateDecodingSource(CharSource& input,
+                                                   VarnelAllocator& allocator) const = 0;
+    virtual CharSource* CreateEncodingSource(Char16Source& input,
+                                             VarnelAllocator& allocator) const = 0;
+    virtual Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const = 0;
+    virtual CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const = 0;
+
+    // The base encodings. Each is built on first use and registers itself then.
+    static ExternalEncoding& ASCII();
+    static ExternalEncoding& Big5();
+    static ExternalEncoding& ChineseAutoDetect();
+    static ExternalEncoding& CNS11643EUC();
+    static ExternalEncoding& CP1251();
+    static ExternalEncoding& CP1252();
+    static ExternalEncoding& EUCKR();
+    static ExternalEncoding& EUCPkdFmtJapanese();
+    static ExternalEncoding& GB2312();
+    static ExternalEncoding& HalfWidthKatakana();
+    static ExternalEncoding& HZGB2312();
+    static ExternalEncoding& ISO2022JP();
+    static ExternalEncoding& ISO2022KR();
+    static ExternalEncoding& ISO87JISX0208();
+    static ExternalEncoding& ISOLatin1();
+    static ExternalEncoding& ISOLatin2();
+    static ExternalEncoding& ISOLatin3();
+    static ExternalEncoding& ISOLatin4();
+    static ExternalEncoding& ISOLatin5();
+    static ExternalEncoding& ISOLatin6();
+    static ExternalEncoding& ISOLatinArabic();
+    static ExternalEncoding& ISOLatinCyrillic();
+    static ExternalEncoding& ISOLatinGreek();
+    static ExternalEncoding& ISOLatinHebrew();
+    static ExternalEncoding& ISOLatinThai();
+    static ExternalEncoding& JapaneseAutoDetect();
+    static ExternalEncoding& KoreanAutoDetect();
+    static ExternalEncoding& PC850Multilingual();
+    static ExternalEncoding& PC8CodePage437();
+    static ExternalEncoding& ShiftJIS();
+    static ExternalEncoding& CP932();
+    static ExternalEncoding& CNS11643_1986_EUC();
+    static ExternalEncoding& IBM037();
+    static ExternalEncoding& EBCDIK();
+
+  protected:
+    // Both register the encoding as TextEncoding does, append it to the external list and
+    // then apply every existing variation to it.
+    ExternalEncoding(TextEncodingID identifier, const char* const* names, const char* mimeName,
+                     uint32_t codePage);
+    ExternalEncoding(const TextEncoding& parent, const EncodingVariation& variation,
+                     const char* const* names, const char* mimeName, uint32_t codePage);
+    ExternalEncoding(const ExternalEncoding&) = default;
+    ExternalEncoding& operator=(const ExternalEncoding&) = default;
+    ~ExternalEncoding() override = default;
+
+    // A detector that scores bytes as this encoding for auto-detection, or null when the
+    // encoding takes no part in it.
+    virtual ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const;
+
+  private:
+    void Register();
+};
+
+}  // namespace varnel

@@ -1,0 +1,70 @@
+// A 16-bit encoding (Unicode 2.0, Unicode 1.1 and their byte-order-mark variants). Its own
+// streams convert between it and Unicode 2.0.
+#pragma once
+
+#include <cstdint>
+
+#include <varnel/encoding/text_encoding.h>
+#include <varnel/foundation/allocator.h>
+
+namespace varnel {
+
+class Char16Sink;
+class Char16Source;
+
+class InternalEncoding : public TextEncoding {
+  public:
+    static uint32_t Count();
+    static InternalEncoding* Lookup(uint32_t index);
+    // Null when the match is an external encoding.
+    static InternalEncoding* Lookup(TextEncodingID id);
+    static InternalEncoding* Lookup(const char* name);
+    static InternalEncoding* Lookup(const ky_wchar* name);
+    // Null for code page 0 and when the first match is an external encoding.
+    static InternalEncoding* LookupCodePage(uint32_t codePage);
+
+    uint32_t TokenSize() const override;
+    bool IsValidForInput() const override;
+    bool IsValidForOutput() const override;
+    // U+FFFD.
+    ky_wchar SubstituteChar() const { return 0xFFFD; }
+
+    // Character questions about a code of this encoding go through ToUnicode20.
+    virtual uint32_t ToUnicode20(uint32_t code) const = 0;
+    virtual uint32_t FromUnicode20(uint32_t code) const = 0;
+    // Line-break level of a character standing second (Before) or first (After) in a pair.
+    virtual unsigned char LineBreakBeforeLevel(uint32_t code) const = 0;
+    virtual unsigned char LineBreakAfterLevel(uint32_t code) const = 0;
+
+    // Factories, under the contract of ExternalEncoding's. Decoding reads this encoding and
+    // delivers Unicode 2.0; encoding reads or takes Unicode 2.0 and delivers this encoding.
+    virtual Char16Source* CreateDecodingSource(Char16Source& input,
+                                               VarnelAllocator& allocator) const = 0;
+    virtual Char16Source* CreateEncodingSource(Char16Source& input,
+                                               VarnelAllocator& allocator) const = 0;
+    virtual Char16Sink* CreateDecodingSink(Char16Sink& output,
+                                           VarnelAllocator& allocator) const = 0;
+    virtual Char16Sink* CreateEncodingSink(Char16Sink& output,
+                                           VarnelAllocator& allocator) const = 0;
+
+    static InternalEncoding& Unicode11();
+    static InternalEncoding& Unicode20();
+    // The same object as Unicode20(): the internal side of every byte encoding.
+    static InternalEncoding& Unicode();
+
+  protected:
+    // Both register the encoding as TextEncoding does, append it to the internal list and
+    // then apply every existing variation to it.
+    InternalEncoding(TextEncodingID identifier, const char* const* names, const char* mimeName,
+                     uint32_t codePage);
+    InternalEncoding(const TextEncoding& parent, const EncodingVariation& variation,
+                     const char* const* names, const char* mimeName, uint32_t codePage);
+    InternalEncoding(const InternalEncoding&) = default;
+    InternalEncoding& operator=(const InternalEncoding&) = default;
+    ~InternalEncoding() override = default;
+
+  private:
+    void Register();
+};
+
+}  // namespace varnel

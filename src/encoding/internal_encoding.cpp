@@ -1,0 +1,68 @@
+#include <varnel/encoding/internal_encoding.h>
+
+#include <varnel/encoding/encoding_variation.h>
+
+#include "encoding/registry.h"
+
+namespace varnel {
+
+InternalEncoding::InternalEncoding(TextEncodingID identifier, const char* const* names,
+                                   const char* mimeName, uint32_t codePage)
+    : TextEncoding(identifier, names, mimeName, codePage) {
+    Register();
+}
+
+InternalEncoding::InternalEncoding(const TextEncoding& parent, const EncodingVariation& variation,
+                                   const char* const* names, const char* mimeName,
+                                   uint32_t codePage)
+    : TextEncoding(parent, variation, names, mimeName, codePage) {
+    Register();
+}
+
+void InternalEncoding::Register() {
+    detail::Registry().internal.Append(this);
+    EncodingVariation::GenerateVariantsOf(*this);
+}
+
+uint32_t InternalEncoding::Count() {
+    return detail::Registry().internal.Count();
+}
+
+InternalEncoding* InternalEncoding::Lookup(uint32_t index) {
+    // Only internal encodings are ever appended to this list.
+    return static_cast<InternalEncoding*>(detail::Registry().internal.At(index));
+}
+
+InternalEncoding* InternalEncoding::Lookup(TextEncodingID id) {
+    TextEncoding* found = TextEncoding::Lookup(id);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+InternalEncoding* InternalEncoding::Lookup(const char* name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 2);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+InternalEncoding* InternalEncoding::Lookup(const ky_wchar* name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 2);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+InternalEncoding* InternalEncoding::LookupCodePage(uint32_t codePage) {
+    TextEncoding* found = TextEncoding::LookupCodePage(codePage);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+uint32_t InternalEncoding::TokenSize() const {
+    return 2;
+}
+
+bool InternalEncoding::IsValidForInput() const {
+    return true;
+}
+
+bool InternalEncoding::IsValidForOutput() const {
+    return true;
+}
+
+}  // namespace varnel
