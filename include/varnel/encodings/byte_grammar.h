@@ -1,0 +1,110 @@
+// The byte grammar of a table-driven encoding: which byte sequences are well formed, and a
+// dense numbering of them (the codes that the encoding's tables are indexed by).
+//
+// A grammar is a static array of records grouped into states. A state is a run of records in
+// increasing `lo`, closed by a terminator whose `lo` is 256 or more; a record covers the bytes
+// from its `lo` up to the next record's. State 0, from record 0, is the initial state. Building
+// the grammar fills in `base` and `mult` of the records in place (building the same records
+// twice gives the same values) and lays out a flat table of 256 entries per state, so that one
+// step is one table load.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace varnel {
+
+struct ByteGrammarRecord {
+    int32_t lo;
+    // kFinal, kLead or anything else (illegal; 2 in every table).
+    int32_t kind;
+    // For a lead byte: the index of the first record of the state its next byte is read in.
+    int32_t next;
+    int32_t base;
+    int32_t mult;
+};
+
+// Where a grammar walk stands between bytes. `row` is 256 times the current state, 0 in the
+// initial state; `accumulated` is the part of the code that the bytes read so far contribute.
+struct ByteGrammarState {
+    uint32_t row = 0;
+    uint32_t accumulated = 0;
+
+    bool Initial() const { return row == 0 && accumulated == 0; }
+};
+
+class ByteGrammar final {
+  public:
+    static constexpr int32_t kFinal = 0;
+    static constexpr int32_t kLead = 1;
+    static constexpr int32_t kIllegal = 2;
+
+    struct Entry {
+        uint32_t kind;
+        uint32_t row;
+        uint32_t base;
+        uint32_t mult;
+    };
+
+    // `records` must outlive the grammar. Throws ky_logic_error for records that are not a
+    // grammar (a state without terminator, a lead into no state, a cycle of lead bytes).
+    explicit ByteGrammar(ByteGrammarRecord* records);
+    ByteGrammar(const ByteGrammar&) = delete;
+    ByteGrammar& operator=(const ByteGrammar&) = delete;
+
+    // One byte. Final: stores the code, returns to the initial state and returns kFinal. Lead:
+    // accumulates, moves to the next state and returns kLead. Illegal: returns to the initial
+    // state and returns the record's kind.
+    int32_t Step(ByteGrammarState& state, unsigned char byte, uint32_t& code) const {
+        const Entry& e = table_[state.row + byte];
+        if (e.kind == kFinal) {
+            code = e.base + state.accumulated + byte;
+            state = ByteGrammarState();
+            return kFinal;
+        }
+        if (e.kind == kLead) {
+            state.accumulated += e.mult * byte + e.base;
+            state.row = e.row;
+            return kLead;
+        }
+        state = ByteGrammarState();
+        return static_cast<int32_t>(e.kind);
+    }
+
+    const Entry& EntryAt(uint32_t row, unsigned char byte) const { return table_[row + byte]; }
+
+    // Dense codes run from 0 to CountCodes() - 1.
+    uint32_t CountCodes() const { return codes_; }
+    const ByteGrammarRecord* Records() const { return records_; }
+    uint32_t CountRecords() const { return recordCount_; }
+    bool IsLeadByte(unsigned char byte) const { return table_[byte].kind == kLead; }
+    // Whether state 0 has any lead byte (false for the single-byte encodings).
+    bool HasLeadBytes() const { return hasLeadBytes_; }
+
+    // The code of the well-formed sequence at the start of [begin, end): the number of bytes
+    // it took, or 0 when the bytes are illegal or end before the sequence does.
+    std::size_t IndexOfSequence(const unsigned char* begin, const unsigned char* end,
+                                uint32_t& code) const;
+    // The same for a byte sequence given as a big-endian number (0x41, 0x8140, 0x8EA2A1A6):
+    // true when all of its bytes form exactly one sequence.
+    bool IndexOfCodeNumber(uint32_t number, uint32_t& code) const;
+
+  private:
+    uint32_t CountState(uint32_t first, int depth);
+    uint32_t StateOfRecord(int32_t index) const;
+
+    ByteGrammarRecord* records_;
+    uint32_t recordCount_ = 0;
+    uint32_t codes_ = 0;
+    bool hasLeadBytes_ = false;
+    // First record of each state, in order of appearance.
+    std::vector<uint32_t> stateStarts_;
+    std::vector<Entry> table_;
+};
+
+// The grammar of every single-byte encoding: each byte is a sequence of its own, its code the
+// byte itself.
+ByteGrammarRecord* SingleByteGrammarRecords();
+
+}  // namespace varnel

@@ -1,0 +1,5 @@
+// The byte and Unicode encodings: byte grammars, the table-driven encodings and the single-byte
+// set, the UCS-2 byte orders and UTF-8.
+#pragma once
+
+#include <varnel/encodings/byte_grammar.h>

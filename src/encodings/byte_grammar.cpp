@@ -1,0 +1,106 @@
+#include <varnel/encodings/byte_grammar.h>
+
+#include <varnel/foundation/exceptions.h>
+
+namespace varnel {
+namespace {
+
+// Deeper than any real grammar (four bytes); a lead chain this long is a cycle.
+constexpr int kMaxDepth = 8;
+
+ByteGrammarRecord gSingleByteGrammar[] = {{0, ByteGrammar::kFinal, 0, 0, 0},
+                                          {256, ByteGrammar::kIllegal, 0, 0, 0}};
+
+}  // namespace
+
+ByteGrammarRecord* SingleByteGrammarRecords() {
+    return gSingleByteGrammar;
+}
+
+ByteGrammar::ByteGrammar(ByteGrammarRecord* records) : records_(records) {
+    // Find the states: runs closed by a terminator. A state is referenced by its first record;
+    // the states are all runs up to the last one any lead byte refers to.
+    uint32_t i = 0;
+    uint32_t lastNeeded = 0;
+    for (;;) {
+        stateStarts_.push_back(i);
+        uint32_t r = i;
+        for (; records_[r].lo < 256; ++r) {
+            if (r - i > 256) throw ky_logic_error();
+            if (records_[r].kind == kLead && static_cast<uint32_t>(records_[r].next) > lastNeeded)
+                lastNeeded = static_cast<uint32_t>(records_[r].next);
+        }
+        i = r + 1;
+        if (i > lastNeeded) break;
+    }
+    recordCount_ = i;
+    codes_ = CountState(0, 0);
+    table_.resize(stateStarts_.size() * 256);
+    for (uint32_t s = 0; s < stateStarts_.size(); ++s) {
+        for (uint32_t r = stateStarts_[s]; records_[r].lo < 256; ++r) {
+            const ByteGrammarRecord& rec = records_[r];
+            Entry e{static_cast<uint32_t>(rec.kind), 0, static_cast<uint32_t>(rec.base),
+                    static_cast<uint32_t>(rec.mult)};
+            if (rec.kind == kLead) e.row = StateOfRecord(rec.next) * 256;
+            int32_t hi = records_[r + 1].lo < 256 ? records_[r + 1].lo : 256;
+            for (int32_t b = rec.lo < 0 ? 0 : rec.lo; b < hi; ++b)
+                table_[s * 256 + b] = e;
+        }
+    }
+    hasLeadBytes_ = false;
+    for (uint32_t b = 0; b < 256; ++b)
+        hasLeadBytes_ = hasLeadBytes_ || table_[b].kind == kLead;
+}
+
+uint32_t ByteGrammar::StateOfRecord(int32_t index) const {
+    for (uint32_t s = 0; s < stateStarts_.size(); ++s) {
+        if (stateStarts_[s] == static_cast<uint32_t>(index)) return s;
+    }
+    throw ky_logic_error();
+}
+
+uint32_t ByteGrammar::CountState(uint32_t first, int depth) {
+    if (depth > kMaxDepth) throw ky_logic_error();
+    StateOfRecord(static_cast<int32_t>(first));
+    // Arithmetic is modulo 2^32, as the codes are: bases may be negative.
+    uint32_t count = 0;
+    for (uint32_t r = first; records_[r].lo < 256; ++r) {
+        ByteGrammarRecord& rec = records_[r];
+        uint32_t width = static_cast<uint32_t>(records_[r + 1].lo - rec.lo);
+        uint32_t lo = static_cast<uint32_t>(rec.lo);
+        if (rec.kind == kFinal) {
+            rec.base = static_cast<int32_t>(count - lo);
+            count += width;
+        } else if (rec.kind == kLead) {
+            uint32_t s = CountState(static_cast<uint32_t>(rec.next), depth + 1);
+            rec.mult = static_cast<int32_t>(s);
+            rec.base = static_cast<int32_t>(count - lo * s);
+            count += width * s;
+        }
+    }
+    return count;
+}
+
+std::size_t ByteGrammar::IndexOfSequence(const unsigned char* begin, const unsigned char* end,
+                                         uint32_t& code) const {
+    ByteGrammarState state;
+    for (const unsigned char* p = begin; p != end; ++p) {
+        int32_t kind = Step(state, *p, code);
+        if (kind == kFinal) return static_cast<std::size_t>(p - begin) + 1;
+        if (kind != kLead) return 0;
+    }
+    return 0;
+}
+
+bool ByteGrammar::IndexOfCodeNumber(uint32_t number, uint32_t& code) const {
+    unsigned char bytes[4];
+    std::size_t n = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        unsigned char b = static_cast<unsigned char>(number >> shift);
+        if (n == 0 && b == 0 && shift != 0) continue;
+        bytes[n++] = b;
+    }
+    return IndexOfSequence(bytes, bytes + n, code) == n;
+}
+
+}  // namespace varnel
