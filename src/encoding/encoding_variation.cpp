@@ -68,6 +68,14 @@ const EncodingVariation* EncodingVariation::Lookup(const char* name) {
     return nullptr;
 }
 
+const EncodingVariation* EncodingVariation::Lookup(const ky_string& name) {
+    const char* end = name.data() + name.length();
+    for (const EncodingVariation* variation : gAllVariations) {
+        if (variation != nullptr && variation->HasName(name.data(), end)) return variation;
+    }
+    return nullptr;
+}
+
 const EncodingVariation* EncodingVariation::Lookup(EncodingVariationID variations) {
     if (variations.GetRemainingVariationIDs() != EncodingVariationID::None()) return nullptr;
     return gAllVariations[variations];

@@ -48,6 +48,16 @@ ExternalEncoding* ExternalEncoding::Lookup(const ky_wchar* name) {
     return found != nullptr ? found->AsExternalEncoding() : nullptr;
 }
 
+ExternalEncoding* ExternalEncoding::Lookup(const ky_string& name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 1);
+    return found != nullptr ? found->AsExternalEncoding() : nullptr;
+}
+
+ExternalEncoding* ExternalEncoding::Lookup(const ky_wstring& name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 1);
+    return found != nullptr ? found->AsExternalEncoding() : nullptr;
+}
+
 ExternalEncoding* ExternalEncoding::LookupCodePage(uint32_t codePage) {
     TextEncoding* found = TextEncoding::LookupCodePage(codePage);
     return found != nullptr ? found->AsExternalEncoding() : nullptr;

@@ -48,6 +48,16 @@ InternalEncoding* InternalEncoding::Lookup(const ky_wchar* name) {
     return found != nullptr ? found->AsInternalEncoding() : nullptr;
 }
 
+InternalEncoding* InternalEncoding::Lookup(const ky_string& name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 2);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+InternalEncoding* InternalEncoding::Lookup(const ky_wstring& name) {
+    TextEncoding* found = TextEncoding::Lookup(name, 2);
+    return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
 InternalEncoding* InternalEncoding::LookupCodePage(uint32_t codePage) {
     TextEncoding* found = TextEncoding::LookupCodePage(codePage);
     return found != nullptr ? found->AsInternalEncoding() : nullptr;

@@ -23,5 +23,16 @@ bool NarrowName(const ky_wchar* name, char (&out)[kNarrowNameCapacity]) {
     return false;
 }
 
+bool NarrowName(const ky_wchar* name, uint32_t length, char (&out)[kNarrowNameCapacity]) {
+    if (length >= kNarrowNameCapacity) return false;
+    for (uint32_t i = 0; i < length; ++i) {
+        const ky_wchar unit = name[i];
+        if (unit == 0 || unit >= 0x7F) return false;
+        out[i] = static_cast<char>(unit);
+    }
+    out[length] = '\0';
+    return true;
+}
+
 }  // namespace detail
 }  // namespace varnel

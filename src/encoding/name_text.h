@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <varnel/foundation/types.h>
@@ -17,6 +18,8 @@ void WidenName(const char* name, std::vector<ky_wchar>& out);
 
 // Copies `name` to `out` if every unit is below 0x7F and the copy fits, NUL included.
 bool NarrowName(const ky_wchar* name, char (&out)[kNarrowNameCapacity]);
+// The same for the `length` units at `name`, none of which may be zero.
+bool NarrowName(const ky_wchar* name, uint32_t length, char (&out)[kNarrowNameCapacity]);
 
 }  // namespace detail
 }  // namespace varnel

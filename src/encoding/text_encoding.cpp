@@ -162,6 +162,16 @@ bool TextEncoding::HasName(const ky_wchar* name) const {
     return detail::NarrowName(name, narrow) && HasName(narrow);
 }
 
+bool TextEncoding::HasName(const ky_string& name) const {
+    return HasName(name.data(), name.data() + name.length());
+}
+
+bool TextEncoding::HasName(const ky_wstring& name) const {
+    char narrow[detail::kNarrowNameCapacity];
+    return detail::NarrowName(name.data(), name.length(), narrow) &&
+           HasName(narrow, narrow + name.length());
+}
+
 TextEncoding* TextEncoding::LookupVariant(EncodingVariationID variations) const {
     const TextEncoding* encoding = this;
     for (EncodingVariationID rest = variations; rest != EncodingVariationID::None();
@@ -187,7 +197,20 @@ TextEncoding* TextEncoding::Lookup(TextEncodingID id) {
 
 TextEncoding* TextEncoding::Lookup(const char* name, uint32_t tokenSize) {
     if (name == nullptr) return nullptr;
-    const char* end = EndOfName(name, nullptr);
+    return LookupName(name, EndOfName(name, nullptr), tokenSize);
+}
+
+TextEncoding* TextEncoding::Lookup(const ky_string& name, uint32_t tokenSize) {
+    return LookupName(name.data(), name.data() + name.length(), tokenSize);
+}
+
+TextEncoding* TextEncoding::Lookup(const ky_wstring& name, uint32_t tokenSize) {
+    char narrow[detail::kNarrowNameCapacity];
+    if (!detail::NarrowName(name.data(), name.length(), narrow)) return nullptr;
+    return LookupName(narrow, narrow + name.length(), tokenSize);
+}
+
+TextEncoding* TextEncoding::LookupName(const char* name, const char* end, uint32_t tokenSize) {
     const char* colon = LastColon(name, end);
     const detail::RegistryLists& registry = detail::Registry();
     for (uint32_t i = 0; i < registry.all.Count(); ++i) {

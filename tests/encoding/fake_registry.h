@@ -3,6 +3,7 @@
 // built in the library's attach order or in any other.
 #pragma once
 
+#include <varnel/chardata/character_script.h>
 #include <varnel/encoding/encoding_names.h>
 #include <varnel/encoding/encoding_variation.h>
 #include <varnel/encoding/external_encoding.h>
@@ -25,6 +26,7 @@ class FakeInternalEncoding final : public InternalEncoding {
                          const char* const* names)
         : InternalEncoding(parent, variation, names, nullptr, 0) {}
 
+    CharacterScript ScriptOf(uint32_t code) const override { return CharacterScript::Of(code); }
     uint32_t ToUnicode20(uint32_t code) const override { return code; }
     uint32_t FromUnicode20(uint32_t code) const override { return code; }
     unsigned char LineBreakBeforeLevel(uint32_t) const override { return 0; }

@@ -233,6 +233,27 @@ TEST_F(Registry, SixteenBitNamesMustBeShortAscii) {
     EXPECT_EQ(TextEncoding::Lookup(static_cast<const ky_wchar*>(nullptr)), nullptr);
 }
 
+TEST_F(Registry, CountedStringNames) {
+    TextEncoding* sjis = &fake_.Base(TEID::ShiftJIS());
+    const std::vector<ky_wchar> wide = Wide("shift jis");
+    EXPECT_EQ(TextEncoding::Lookup(ky_string("shift jis")), sjis);
+    EXPECT_EQ(ExternalEncoding::Lookup(ky_wstring(wide.data())), sjis);
+    EXPECT_EQ(InternalEncoding::Lookup(ky_string("shift jis")), nullptr);
+    EXPECT_TRUE(sjis->HasName(ky_string("SJIS")));
+    EXPECT_TRUE(sjis->HasName(ky_wstring(wide.data())));
+    // The whole string counts: a zero unit inside does not end the name early.
+    EXPECT_EQ(TextEncoding::Lookup(ky_string("SJIS\0x", 6)), nullptr);
+    EXPECT_EQ(TextEncoding::Lookup(ky_string("SJIS\0", 5)), nullptr);
+    const ky_wchar withZero[] = {'S', 'J', 'I', 'S', 0, 'x'};
+    EXPECT_EQ(TextEncoding::Lookup(ky_wstring(withZero, 6)), nullptr);
+    EXPECT_FALSE(sjis->HasName(ky_wstring(withZero, 6)));
+    EXPECT_EQ(TextEncoding::Lookup(ky_string("Unicode 1.1:utf-8")),
+              Unicode11().LookupVariant(EVID::UTF8()));
+    EXPECT_EQ(EncodingVariation::Lookup(ky_string("byte order mark")),
+              &fake_.Variation(EVID::ByteOrderMark()));
+    EXPECT_EQ(EncodingVariation::Lookup(ky_string("BOM\0", 4)), nullptr);
+}
+
 TEST_F(Registry, CodePages) {
     EXPECT_EQ(ExternalEncoding::LookupCodePage(1252), &fake_.Base(TEID::CP1252()));
     EXPECT_EQ(InternalEncoding::LookupCodePage(1252), nullptr);

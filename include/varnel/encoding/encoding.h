@@ -4,6 +4,7 @@
 #include <varnel/encoding/codec_encoding.h>
 #include <varnel/encoding/conversion_result.h>
 #include <varnel/encoding/encoding_names.h>
+#include <varnel/encoding/encoding_reporter.h>
 #include <varnel/encoding/encoding_variation.h>
 #include <varnel/encoding/encoding_variation_id.h>
 #include <varnel/encoding/external_decoder.h>

@@ -22,6 +22,7 @@
 
 #include <varnel/encoding/encoding_variation_id.h>
 #include <varnel/foundation/types.h>
+#include <varnel/strings/ky_string.h>
 
 namespace varnel {
 
@@ -51,6 +52,7 @@ class EncodingVariation {
 
     // The first variation, in id order, with a name equal to the whole of `name`.
     static const EncodingVariation* Lookup(const char* name);
+    static const EncodingVariation* Lookup(const ky_string& name);
     // The variation of a one-element list; null for None and for longer lists.
     static const EncodingVariation* Lookup(EncodingVariationID variations);
 

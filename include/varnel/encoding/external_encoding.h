@@ -24,6 +24,8 @@ class ExternalEncoding : public TextEncoding {
     static ExternalEncoding* Lookup(TextEncodingID id);
     static ExternalEncoding* Lookup(const char* name);
     static ExternalEncoding* Lookup(const ky_wchar* name);
+    static ExternalEncoding* Lookup(const ky_string& name);
+    static ExternalEncoding* Lookup(const ky_wstring& name);
     // Null for code page 0 and when the first match is an internal encoding.
     static ExternalEncoding* LookupCodePage(uint32_t codePage);
 

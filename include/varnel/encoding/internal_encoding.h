@@ -9,6 +9,7 @@
 
 namespace varnel {
 
+class CharacterScript;
 class Char16Sink;
 class Char16Source;
 
@@ -20,6 +21,8 @@ class InternalEncoding : public TextEncoding {
     static InternalEncoding* Lookup(TextEncodingID id);
     static InternalEncoding* Lookup(const char* name);
     static InternalEncoding* Lookup(const ky_wchar* name);
+    static InternalEncoding* Lookup(const ky_string& name);
+    static InternalEncoding* Lookup(const ky_wstring& name);
     // Null for code page 0 and when the first match is an external encoding.
     static InternalEncoding* LookupCodePage(uint32_t codePage);
 
@@ -29,6 +32,8 @@ class InternalEncoding : public TextEncoding {
     // U+FFFD.
     ky_wchar SubstituteChar() const { return 0xFFFD; }
 
+    // The script of a code of this encoding.
+    virtual CharacterScript ScriptOf(uint32_t code) const = 0;
     // Character questions about a code of this encoding go through ToUnicode20.
     virtual uint32_t ToUnicode20(uint32_t code) const = 0;
     virtual uint32_t FromUnicode20(uint32_t code) const = 0;

@@ -13,6 +13,8 @@
 
 #include <varnel/encoding/text_encoding_id.h>
 #include <varnel/foundation/types.h>
+#include <varnel/strings/ky_string.h>
+#include <varnel/strings/ky_wstring.h>
 
 namespace varnel {
 
@@ -67,6 +69,9 @@ class TextEncoding {
     // The same for a NUL-terminated 16-bit name; false for a unit of 0x7F or above and for a
     // name of 1023 units or more.
     bool HasName(const ky_wchar* name) const;
+    // The same for the whole of a counted string (a zero unit inside never matches).
+    bool HasName(const ky_string& name) const;
+    bool HasName(const ky_wstring& name) const;
 
     // Whether the NUL-terminated `stored` equals [begin, end) ignoring ASCII case, '-', '_'
     // and ' '.
@@ -82,6 +87,8 @@ class TextEncoding {
     // `tokenSize` 0 finds either kind, 1 only external and 2 only internal encodings.
     static TextEncoding* Lookup(const char* name, uint32_t tokenSize = 0);
     static TextEncoding* Lookup(const ky_wchar* name, uint32_t tokenSize = 0);
+    static TextEncoding* Lookup(const ky_string& name, uint32_t tokenSize = 0);
+    static TextEncoding* Lookup(const ky_wstring& name, uint32_t tokenSize = 0);
     // The first encoding registered with that code page; null for 0, which means "none".
     static TextEncoding* LookupCodePage(uint32_t codePage);
 
@@ -111,6 +118,8 @@ class TextEncoding {
                         const char* end) const;
     // The last ':' in [begin, end), or null.
     static const char* LastColon(const char* begin, const char* end);
+    // Lookup by name over the range [name, end).
+    static TextEncoding* LookupName(const char* name, const char* end, uint32_t tokenSize);
 
   private:
     friend class detail::RegistrySandbox;
