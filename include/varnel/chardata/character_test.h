@@ -11,6 +11,8 @@
 
 namespace varnel {
 
+class InternalEncoding;
+
 class CharacterTest {
   public:
     constexpr CharacterTest() = default;
@@ -21,6 +23,9 @@ class CharacterTest {
     // Whether the test accepts `code` (a 32-bit code value; codes above U+FFFF are accepted
     // only by tests that place no constraint at all).
     bool operator()(uint32_t code) const { return Test(code); }
+    // Whether the test accepts `code`, a code of `encoding`: the question is asked of the
+    // code's Unicode 2.0 form (the encoding's ToUnicode20), as every transform does.
+    bool operator()(uint32_t code, const InternalEncoding& encoding) const;
 
     // Whether `name` is this test's name, ignoring ASCII case. Unnamed tests have no name.
     virtual bool HasName(const ky_string& name) const;
