@@ -17,6 +17,9 @@ class ShiftedHangulEncoding final : public InternalEncoding {
   public:
     ShiftedHangulEncoding() : InternalEncoding(TextEncodingID::Unicode11(), kNames, nullptr, 0) {}
 
+    CharacterScript ScriptOf(uint32_t code) const override {
+        return CharacterScript::Of(ToUnicode20(code));
+    }
     uint32_t ToUnicode20(uint32_t code) const override {
         if (code >= 0x3400 && code <= 0x3400 + (0xD7A3 - 0xAC00)) return code - 0x3400 + 0xAC00;
         if (code == 0x0001) return 0x10041;
