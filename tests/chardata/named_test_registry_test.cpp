@@ -44,6 +44,9 @@ TEST(NamedTestRegistry, LookupByNameIgnoresCase) {
     EXPECT_EQ(CharacterTest::IndexOf(ky_string("hiraganascript")), 45);
     EXPECT_EQ(CharacterTest::IndexOf(ky_string("xdigit")), 70);
     EXPECT_EQ(CharacterTest::Lookup(ky_string("Space")), &Ctype_space);
+    // A text literal is a name and a number an index.
+    EXPECT_EQ(CharacterTest::Lookup("alpha"), &Ctype_alpha);
+    EXPECT_EQ(CharacterTest::Lookup(0), &AnyCharacterProperty);
     EXPECT_EQ(CharacterTest::Lookup(ky_string("spaces")), nullptr);
     EXPECT_EQ(CharacterTest::Lookup(ky_string("uppercaseletter")), &UppercaseLetter);
     // A zero byte inside the name makes it another name.
