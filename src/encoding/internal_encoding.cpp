@@ -1,5 +1,8 @@
 #include <varnel/encoding/internal_encoding.h>
 
+#include <algorithm>
+
+#include <varnel/chardata/character_test.h>
 #include <varnel/encoding/encoding_variation.h>
 
 #include "encoding/registry.h"
@@ -61,6 +64,22 @@ InternalEncoding* InternalEncoding::Lookup(const ky_wstring& name) {
 InternalEncoding* InternalEncoding::LookupCodePage(uint32_t codePage) {
     TextEncoding* found = TextEncoding::LookupCodePage(codePage);
     return found != nullptr ? found->AsInternalEncoding() : nullptr;
+}
+
+bool InternalEncoding::HasProperty(uint32_t code, const CharacterTest& test) const {
+    return test(ToUnicode20(code));
+}
+
+bool InternalEncoding::HasProperty(const ky_wchar* unit, const CharacterTest& test) const {
+    return unit != nullptr && HasProperty(*unit, test);
+}
+
+bool InternalEncoding::MayBreakLineBetween(ky_wchar first, ky_wchar second) const {
+    // The stricter side decides: 3 forbids a break outright, 2 (ideographs, spaces before)
+    // allows one, 1 (ordinary text) forbids it, and 0 on both sides (a closing character
+    // followed by an opening one) allows it.
+    const unsigned char level = std::max(LineBreakAfterLevel(first), LineBreakBeforeLevel(second));
+    return level == 0 || level == 2;
 }
 
 uint32_t InternalEncoding::TokenSize() const {

@@ -153,7 +153,8 @@ bool TextEncoding::HasName(const char* name, const char* end) const {
     if (name == nullptr) return false;
     end = EndOfName(name, end);
     const char* colon = LastColon(name, end);
-    if (colon != nullptr) return HasVariantName(name, colon, colon + 1, end);
+    if (colon != nullptr && HasVariantName(name, colon, colon + 1, end)) return true;
+    // A simple name may hold a colon too ("ISO_8859-1:1987").
     return HasSimpleName(name, end);
 }
 
@@ -211,15 +212,22 @@ TextEncoding* TextEncoding::Lookup(const ky_wstring& name, uint32_t tokenSize) {
 }
 
 TextEncoding* TextEncoding::LookupName(const char* name, const char* end, uint32_t tokenSize) {
-    const char* colon = LastColon(name, end);
     const detail::RegistryLists& registry = detail::Registry();
+    const char* colon = LastColon(name, end);
+    if (colon != nullptr) {
+        for (uint32_t i = 0; i < registry.all.Count(); ++i) {
+            TextEncoding* candidate = registry.all.At(i);
+            if (candidate->HasTokenSize(tokenSize) &&
+                candidate->HasVariantName(name, colon, colon + 1, end))
+                return candidate;
+        }
+    }
+    // Names such as "ISO_8859-1:1987" hold a colon of their own; they are tried whole once no
+    // variant answers to the name.
     for (uint32_t i = 0; i < registry.all.Count(); ++i) {
         TextEncoding* candidate = registry.all.At(i);
-        if (tokenSize != 0 && candidate->TokenSize() != tokenSize) continue;
-        const bool matches = colon != nullptr
-                                 ? candidate->HasVariantName(name, colon, colon + 1, end)
-                                 : candidate->HasSimpleName(name, end);
-        if (matches) return candidate;
+        if (candidate->HasTokenSize(tokenSize) && candidate->HasSimpleName(name, end))
+            return candidate;
     }
     return nullptr;
 }

@@ -254,6 +254,26 @@ TEST_F(Registry, CountedStringNames) {
     EXPECT_EQ(EncodingVariation::Lookup(ky_string("BOM\0", 4)), nullptr);
 }
 
+TEST_F(Registry, AliasesWithAColonOfTheirOwn) {
+    struct Case {
+        const char* name;
+        TEID id;
+    };
+    const Case cases[] = {
+        {"ISO_8859-1:1987", TEID::ISOLatin1()}, {"iso 8859 1:1987", TEID::ISOLatin1()},
+        {"ISO_646.irv:1991", TEID::ASCII()},    {"ISO_8859-10:1992", TEID::ISOLatin6()},
+        {"ISO_8859-9:1989", TEID::ISOLatin5()}, {"ISO_8859-5:1988", TEID::ISOLatinCyrillic()},
+    };
+    for (const Case& c : cases) {
+        TextEncoding* e = &fake_.Base(c.id);
+        EXPECT_EQ(TextEncoding::Lookup(c.name), e) << c.name;
+        EXPECT_EQ(ExternalEncoding::Lookup(Wide(c.name).data()), e) << c.name;
+        EXPECT_TRUE(e->HasName(c.name)) << c.name;
+    }
+    EXPECT_EQ(TextEncoding::Lookup("ISO_8859-1:1988"), nullptr);
+    EXPECT_EQ(InternalEncoding::Lookup("ISO_8859-1:1987"), nullptr);
+}
+
 TEST_F(Registry, CodePages) {
     EXPECT_EQ(ExternalEncoding::LookupCodePage(1252), &fake_.Base(TEID::CP1252()));
     EXPECT_EQ(InternalEncoding::LookupCodePage(1252), nullptr);

@@ -10,6 +10,7 @@
 namespace varnel {
 
 class CharacterScript;
+class CharacterTest;
 class Char16Sink;
 class Char16Source;
 
@@ -31,6 +32,12 @@ class InternalEncoding : public TextEncoding {
     bool IsValidForOutput() const override;
     // U+FFFD.
     ky_wchar SubstituteChar() const { return 0xFFFD; }
+    // Whether `test` accepts the code, read as a code of this encoding (mapped to Unicode 2.0
+    // first). The second form tests the unit `unit` points to; false for a null pointer.
+    bool HasProperty(uint32_t code, const CharacterTest& test) const;
+    bool HasProperty(const ky_wchar* unit, const CharacterTest& test) const;
+    // Whether a line may be broken between `first` and the `second` that follows it.
+    bool MayBreakLineBetween(ky_wchar first, ky_wchar second) const;
 
     // The script of a code of this encoding.
     virtual CharacterScript ScriptOf(uint32_t code) const = 0;

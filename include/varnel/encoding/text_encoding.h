@@ -4,7 +4,9 @@
 // Encodings enter the registry as they are constructed and stay there for the life of the
 // process; they are found by identifier, index, name or alias (8-bit or 16-bit), or code page.
 // Names compare ignoring ASCII letter case and the characters '-', '_' and ' '; a variant may
-// also be named "parent:variation", where the parent may itself be such a name.
+// also be named "parent:variation", where the parent may itself be such a name. A name with a
+// colon is read as such a variant name first and, if no variant answers to it, as a whole
+// (several aliases have a colon of their own, "ISO_8859-1:1987").
 #pragma once
 
 #include <cstdint>
