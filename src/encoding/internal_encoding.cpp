@@ -67,7 +67,7 @@ InternalEncoding* InternalEncoding::LookupCodePage(uint32_t codePage) {
 }
 
 bool InternalEncoding::HasProperty(uint32_t code, const CharacterTest& test) const {
-    return test(ToUnicode20(code));
+    return test(code, *this);
 }
 
 bool InternalEncoding::HasProperty(const ky_wchar* unit, const CharacterTest& test) const {
