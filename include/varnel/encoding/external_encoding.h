@@ -49,6 +49,11 @@ class ExternalEncoding : public TextEncoding {
     virtual Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const = 0;
     virtual CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const = 0;
 
+    // A new detector, placed with `allocator`, that scores bytes as this encoding for
+    // auto-detection; null when the encoding takes no part in it. Public because the
+    // auto-detecting streams ask it of every candidate encoding.
+    virtual ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const;
+
     // The base encodings. Each is built on first use and registers itself then.
     static ExternalEncoding& ASCII();
     static ExternalEncoding& Big5();
@@ -95,10 +100,6 @@ class ExternalEncoding : public TextEncoding {
     ExternalEncoding(const ExternalEncoding&) = default;
     ExternalEncoding& operator=(const ExternalEncoding&) = default;
     ~ExternalEncoding() override = default;
-
-    // A detector that scores bytes as this encoding for auto-detection, or null when the
-    // encoding takes no part in it.
-    virtual ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const;
 
   private:
     void Register();
