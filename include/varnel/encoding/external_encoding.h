@@ -1,5 +1,10 @@
 // A byte encoding. Its decoding streams deliver, and its encoding streams take, 16-bit units
 // of InternalEncoding::Unicode(); the four factories wrap a caller's stream in a converting one.
+//
+// Adding a base encoding: define its accessor with a function-local static of the concrete
+// class, built with the base constructor and BaseEncodingNamingOf(its id) (encoding_names.h),
+// and put the accessor's call at its place in src/encoding/attach_encodings.cpp. Construction
+// registers it; nothing else is needed.
 #pragma once
 
 #include <cstdint>
