@@ -24,6 +24,7 @@ EncodingVariation::EncodingVariation(EncodingVariationID identifier, const char*
     // The id indexes gAllVariations and every encoding's variant slots.
     if (identifier == EncodingVariationID::None() || identifier >= kVariationSlots)
         throw EncodingVariationID::Malformed(identifier);
+    detail::WidenName(Name(), nameInUnicode_);
     gAllVariations[identifier] = this;
 }
 
@@ -31,11 +32,6 @@ EncodingVariation::~EncodingVariation() = default;
 
 const char* EncodingVariation::Name() const {
     return names_ != nullptr && names_[0] != nullptr ? names_[0] : "";
-}
-
-const ky_wchar* EncodingVariation::NameInUnicode() const {
-    if (nameInUnicode_.empty()) detail::WidenName(Name(), nameInUnicode_);
-    return nameInUnicode_.data();
 }
 
 uint32_t EncodingVariation::CountNames() const {

@@ -35,6 +35,7 @@ TextEncoding::TextEncoding(TextEncodingID identifier, const char* const* names,
     : identifier_(identifier), names_(names), mimeName_(mimeName), codePage_(codePage) {
     const uint32_t base = identifier.GetBaseEncodingID();
     if (base != TextEncodingID::Unknown()) gBaseEncodings[base] = this;
+    MakeNameCaches();
     detail::Registry().all.Append(this);
 }
 
@@ -48,6 +49,7 @@ TextEncoding::TextEncoding(const TextEncoding& parent, const EncodingVariation& 
       mimeName_(mimeName),
       codePage_(codePage) {
     parent_->variants_[variation.GetEncodingVariationID()] = this;
+    MakeNameCaches();
     detail::Registry().all.Append(this);
 }
 
@@ -82,23 +84,19 @@ bool TextEncoding::IsValidForOutput() const {
 const char* TextEncoding::Name() const {
     if (names_ != nullptr && names_[0] != nullptr) return names_[0];
     if (mimeName_ != nullptr) return mimeName_;
-    if (nameCache_.empty() && parent_ != nullptr) {
+    return nameCache_.c_str();
+}
+
+void TextEncoding::MakeNameCaches() {
+    // The parent and the variation are complete by now: a variant is only ever made from a
+    // registered encoding, by a variation that has its names.
+    if (parent_ != nullptr) {
         nameCache_ = parent_->Name();
         nameCache_ += ':';
         nameCache_ += parentVariation_->Name();
     }
-    return nameCache_.c_str();
-}
-
-const ky_wchar* TextEncoding::NameInUnicode() const {
-    if (nameInUnicode_.empty()) detail::WidenName(Name(), nameInUnicode_);
-    return nameInUnicode_.data();
-}
-
-const ky_wchar* TextEncoding::MimeNameInUnicode() const {
-    if (mimeName_ == nullptr) return nullptr;
-    if (mimeNameInUnicode_.empty()) detail::WidenName(mimeName_, mimeNameInUnicode_);
-    return mimeNameInUnicode_.data();
+    detail::WidenName(Name(), nameInUnicode_);
+    if (mimeName_ != nullptr) detail::WidenName(mimeName_, mimeNameInUnicode_);
 }
 
 uint32_t TextEncoding::CountNicknames() const {

@@ -41,9 +41,9 @@ class EncodingVariation {
     virtual ~EncodingVariation();
 
     EncodingVariationID GetEncodingVariationID() const { return identifier_; }
-    // The first name, and the same widened to 16 bits (NUL-terminated, kept after first use).
+    // The first name, and the same widened to 16 bits (NUL-terminated, made at construction).
     const char* Name() const;
-    const ky_wchar* NameInUnicode() const;
+    const ky_wchar* NameInUnicode() const { return nameInUnicode_.data(); }
     uint32_t CountNames() const;
     // Null when `index` is not below CountNames().
     const char* GetName(uint32_t index) const;
@@ -99,7 +99,7 @@ class EncodingVariation {
 
     EncodingVariationID identifier_;
     const char* const* names_;
-    mutable std::vector<ky_wchar> nameInUnicode_;
+    std::vector<ky_wchar> nameInUnicode_;
 };
 
 }  // namespace varnel

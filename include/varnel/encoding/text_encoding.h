@@ -55,12 +55,16 @@ class TextEncoding {
     bool operator==(const TextEncoding& other) const { return this == &other; }
     bool operator!=(const TextEncoding& other) const { return this != &other; }
 
-    // The first name, else the MIME name, else "parent:variation" (made once and kept).
+    // The first name, else the MIME name, else "parent:variation". The composed name and the
+    // 16-bit forms are made when the encoding is built, so that reading them from several
+    // threads at once is safe.
     const char* Name() const;
-    // Name() and MimeName() widened to 16 bits, NUL-terminated and kept after the first call;
-    // MimeNameInUnicode() is null when there is no MIME name.
-    const ky_wchar* NameInUnicode() const;
-    const ky_wchar* MimeNameInUnicode() const;
+    // Name() and MimeName() widened to 16 bits, NUL-terminated; MimeNameInUnicode() is null
+    // when there is no MIME name.
+    const ky_wchar* NameInUnicode() const { return nameInUnicode_.data(); }
+    const ky_wchar* MimeNameInUnicode() const {
+        return mimeName_ != nullptr ? mimeNameInUnicode_.data() : nullptr;
+    }
     uint32_t CountNicknames() const;
     // Null when `index` is not below CountNicknames().
     const char* GetNickname(uint32_t index) const;
@@ -126,6 +130,8 @@ class TextEncoding {
   private:
     friend class detail::RegistrySandbox;
 
+    void MakeNameCaches();
+
     static TextEncoding* gBaseEncodings[TextEncodingID::kBaseEncodingCount];
 
     TextEncodingID identifier_;
@@ -134,9 +140,9 @@ class TextEncoding {
     const char* const* names_;
     const char* mimeName_;
     uint32_t codePage_;
-    mutable std::string nameCache_;
-    mutable std::vector<ky_wchar> nameInUnicode_;
-    mutable std::vector<ky_wchar> mimeNameInUnicode_;
+    std::string nameCache_;
+    std::vector<ky_wchar> nameInUnicode_;
+    std::vector<ky_wchar> mimeNameInUnicode_;
     TextEncoding* variants_[kVariantSlots] = {};
 };
 
