@@ -8,34 +8,34 @@
 //
 // The full order, one accessor per line; an encoding's author adds its line in place when
 // landing it (lines still missing are marked "not yet built"):
-//   ExternalEncoding::ASCII()              not yet built
+//   ExternalEncoding::ASCII()              built
 //   ExternalEncoding::Big5()               not yet built
 //   ExternalEncoding::ChineseAutoDetect()  not yet built
 //   ExternalEncoding::CNS11643_1986_EUC()  not yet built
 //   ExternalEncoding::CNS11643EUC()        not yet built
-//   ExternalEncoding::CP1251()             not yet built
-//   ExternalEncoding::CP1252()             not yet built
+//   ExternalEncoding::CP1251()             built
+//   ExternalEncoding::CP1252()             built
 //   ExternalEncoding::CP932()              not yet built
-//   ExternalEncoding::EBCDIK()             not yet built
+//   ExternalEncoding::EBCDIK()             built
 //   ExternalEncoding::EUCKR()              not yet built
 //   ExternalEncoding::EUCPkdFmtJapanese()  not yet built
 //   ExternalEncoding::GB2312()             not yet built
-//   ExternalEncoding::HalfWidthKatakana()  not yet built
+//   ExternalEncoding::HalfWidthKatakana()  built
 //   ExternalEncoding::HZGB2312()           not yet built
-//   ExternalEncoding::IBM037()             not yet built
+//   ExternalEncoding::IBM037()             built
 //   ExternalEncoding::ISO2022JP()          not yet built
 //   ExternalEncoding::ISO2022KR()          not yet built
 //   ExternalEncoding::ISO87JISX0208()      not yet built
-//   ExternalEncoding::ISOLatin1() to ISOLatin6()   not yet built
-//   ExternalEncoding::ISOLatinArabic()     not yet built
-//   ExternalEncoding::ISOLatinCyrillic()   not yet built
-//   ExternalEncoding::ISOLatinGreek()      not yet built
-//   ExternalEncoding::ISOLatinHebrew()     not yet built
-//   ExternalEncoding::ISOLatinThai()       not yet built
+//   ExternalEncoding::ISOLatin1() to ISOLatin6()   built
+//   ExternalEncoding::ISOLatinArabic()     built
+//   ExternalEncoding::ISOLatinCyrillic()   built
+//   ExternalEncoding::ISOLatinGreek()      built
+//   ExternalEncoding::ISOLatinHebrew()     built
+//   ExternalEncoding::ISOLatinThai()       built
 //   ExternalEncoding::JapaneseAutoDetect() not yet built
 //   ExternalEncoding::KoreanAutoDetect()   not yet built
-//   ExternalEncoding::PC850Multilingual()  not yet built
-//   ExternalEncoding::PC8CodePage437()     not yet built
+//   ExternalEncoding::PC850Multilingual()  built
+//   ExternalEncoding::PC8CodePage437()     built
 //   ExternalEncoding::ShiftJIS()           not yet built
 //   InternalEncoding::Unicode11()          not yet built
 //   InternalEncoding::Unicode20()          not yet built
@@ -48,7 +48,28 @@
 namespace varnel {
 namespace detail {
 
-void AttachBaseEncodings() {}
+void AttachBaseEncodings() {
+    // Lines are added in place as encodings land; absent ones are built on first use.
+    ExternalEncoding::ASCII();
+    ExternalEncoding::CP1251();
+    ExternalEncoding::CP1252();
+    ExternalEncoding::EBCDIK();
+    ExternalEncoding::HalfWidthKatakana();
+    ExternalEncoding::IBM037();
+    ExternalEncoding::ISOLatin1();
+    ExternalEncoding::ISOLatin2();
+    ExternalEncoding::ISOLatin3();
+    ExternalEncoding::ISOLatin4();
+    ExternalEncoding::ISOLatin5();
+    ExternalEncoding::ISOLatin6();
+    ExternalEncoding::ISOLatinArabic();
+    ExternalEncoding::ISOLatinCyrillic();
+    ExternalEncoding::ISOLatinGreek();
+    ExternalEncoding::ISOLatinHebrew();
+    ExternalEncoding::ISOLatinThai();
+    ExternalEncoding::PC850Multilingual();
+    ExternalEncoding::PC8CodePage437();
+}
 
 }  // namespace detail
 }  // namespace varnel

@@ -3,3 +3,6 @@
 #pragma once
 
 #include <varnel/encodings/byte_grammar.h>
+#include <varnel/encodings/table_decoder.h>
+#include <varnel/encodings/table_driven_encoding.h>
+#include <varnel/encodings/table_encoder.h>

@@ -1,0 +1,48 @@
+// The decoder and encoder of the single-byte encodings, on the direct arrays of their tables.
+// They behave exactly as TableDecoder and TableEncoder over the encoding's hooks would.
+#pragma once
+
+#include <varnel/encoding/external_decoder.h>
+#include <varnel/encoding/external_encoder.h>
+#include <varnel/encodings/detail/forced_direct_set.h>
+
+#include "encodings/single_byte_table_set.h"
+
+namespace varnel {
+namespace detail {
+
+class SingleByteDecoder final : public ExternalDecoder {
+  public:
+    SingleByteDecoder(const SingleByteTableSet& tables, bool basedOnASCII);
+    ~SingleByteDecoder() override;
+
+    int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                   ky_wchar* outEnd) override;
+    int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
+    void Reset() override;
+
+  private:
+    const ky_wchar* direct_;
+    bool basedOnASCII_;
+    ForcedDirectSet forced_;
+};
+
+class SingleByteEncoder final : public ExternalEncoder {
+  public:
+    SingleByteEncoder(const SingleByteTableSet& tables, bool basedOnASCII);
+    ~SingleByteEncoder() override;
+
+    int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                   unsigned char* outEnd, int32_t budget) override;
+    int32_t Finish(unsigned char*& out, unsigned char* outEnd) override;
+    void Reset() override;
+
+  private:
+    const SingleByteTableSet& tables_;
+    bool basedOnASCII_;
+    EncodeBudget budget_;
+    ForcedDirectSet forced_;
+};
+
+}  // namespace detail
+}  // namespace varnel

@@ -1,0 +1,31 @@
+#include <varnel/encodings/table_encoder.h>
+
+#include <varnel/encodings/table_driven_encoding.h>
+
+#include "encodings/table_coding_loops.h"
+
+namespace varnel {
+
+TableEncoder::TableEncoder(const TableDrivenEncoding& encoding) : encoding_(encoding) {}
+
+TableEncoder::~TableEncoder() = default;
+
+int32_t TableEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                             unsigned char* outEnd, int32_t budget) {
+    const TableDrivenEncoding& encoding = encoding_;
+    auto map = [&encoding](ky_wchar unit, uint32_t& number) {
+        return encoding.UnicodeToCode(unit, number);
+    };
+    return detail::EncodeTableUnits(map, forced_.For(*this, encoding_.IsBasedOnASCII()), budget_,
+                                    budget, in, inEnd, out, outEnd);
+}
+
+int32_t TableEncoder::Finish(unsigned char*&, unsigned char*) {
+    return kFinished;
+}
+
+void TableEncoder::Reset() {
+    budget_.Reset();
+}
+
+}  // namespace varnel

@@ -1,0 +1,141 @@
+// The single-byte encodings' own cases: forced direct mapping, the EBCDIC settings, the
+// sentinel characters, registry entries, and split input.
+#include <varnel/conversion/behavior.h>
+#include <varnel/encoding/external_encoding.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/coder_driver.h"
+
+namespace varnel {
+namespace {
+
+using test::Problem;
+using test::Trace;
+
+TEST(SingleByteEncodings, Cases) {
+    struct Case {
+        ExternalEncoding& (*encoding)();
+        std::vector<unsigned char> bytes;
+        Trace decoded;
+    };
+    const Case cases[] = {
+        {ExternalEncoding::HalfWidthKatakana, {0x5C, 0x7E, 0xB1}, {0xA5, 0x203E, 0xFF71}},
+        {ExternalEncoding::ASCII, {0x80, 0x1A}, {Problem(4), 0x1A}},
+        {ExternalEncoding::ISOLatinArabic, {0x30, 0x39}, {0x0660, 0x0669}},
+        // Code page 850's own character, not code page 437's U+00A2.
+        {ExternalEncoding::PC850Multilingual, {0x9B, 0x9D}, {0x00F8, 0x00D8}},
+        {ExternalEncoding::PC8CodePage437, {0x9B}, {0x00A2}},
+        {ExternalEncoding::EBCDIK, {0xA1, 0xC1}, {0x203E, 0x41}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(test::Decode(c.encoding(), c.bytes), c.decoded) << c.encoding().Name();
+
+    EXPECT_EQ(test::Encode(ExternalEncoding::ASCII(), {0x1A}), (Trace{Problem(5)}));
+    EXPECT_EQ(test::Encode(ExternalEncoding::ISOLatinArabic(), {0x30, 0x0660}),
+              (Trace{0x30, 0x30}));
+    EXPECT_EQ(test::Encode(ExternalEncoding::HalfWidthKatakana(), {0x5C, 0xA5, 0x7E, 0x203E}),
+              (Trace{0x5C, 0x5C, 0x7E, 0x7E}));
+    EXPECT_EQ(test::Encode(ExternalEncoding::IBM037(), {0x0100, 0x41}), (Trace{Problem(5), 0xC1}));
+}
+
+TEST(SingleByteEncodings, ForcedDirectMapping) {
+    VarnelBehavior behavior;
+    behavior.SetForcedDirectMapping();
+    auto decode = [&](ExternalEncoding& e, std::vector<unsigned char> bytes) {
+        test::DecoderPtr d = test::MakeDecoder(e);
+        d->SetBehavior(&behavior);
+        return test::Decode(*d, bytes);
+    };
+    auto encode = [&](ExternalEncoding& e, std::vector<ky_wchar> units) {
+        test::EncoderPtr d = test::MakeEncoder(e);
+        d->SetBehavior(&behavior);
+        return test::Encode(*d, units);
+    };
+    EXPECT_EQ(decode(ExternalEncoding::HalfWidthKatakana(), {0x5C, 0x7E}), (Trace{0x5C, 0x7E}));
+    EXPECT_EQ(encode(ExternalEncoding::ISOLatin1(), {0x5C}), (Trace{0x5C}));
+    // EBCDIC ignores the set: U+005C is 0xE0 in code page 037, and 0x5C is '*'.
+    EXPECT_EQ(encode(ExternalEncoding::IBM037(), {0x5C}), (Trace{0xE0}));
+    EXPECT_EQ(decode(ExternalEncoding::IBM037(), {0x5C}), (Trace{0x2A}));
+    // A set of the caller's own, including a byte without a character.
+    behavior.SetForcedDirectMapping("\x80");
+    EXPECT_EQ(decode(ExternalEncoding::ASCII(), {0x80, 0x5C}), (Trace{0x80, 0x5C}));
+}
+
+TEST(SingleByteEncodings, RegistryEntries) {
+    struct Entry {
+        ExternalEncoding& (*encoding)();
+        const char* name;
+        const char* mime;
+        uint32_t codePage;
+        unsigned char substitute;
+    };
+    const Entry entries[] = {
+        {ExternalEncoding::ASCII, "ASCII", "US-ASCII", 367, 0x1A},
+        {ExternalEncoding::ISOLatin1, "Latin1", "ISO-8859-1", 819, 0x1A},
+        {ExternalEncoding::PC850Multilingual, "cp850", nullptr, 850, 0x1A},
+        {ExternalEncoding::IBM037, "EBCDIC", nullptr, 37, 0x3F},
+        {ExternalEncoding::EBCDIK, "EBCDIK", nullptr, 37, 0x3F},
+    };
+    for (const Entry& e : entries) {
+        const ExternalEncoding& encoding = e.encoding();
+        EXPECT_STREQ(encoding.Name(), e.name);
+        EXPECT_EQ(encoding.MimeName() == nullptr, e.mime == nullptr);
+        if (e.mime != nullptr) {
+            EXPECT_STREQ(encoding.MimeName(), e.mime);
+        }
+        EXPECT_EQ(encoding.CodePage(), e.codePage);
+        EXPECT_EQ(encoding.SubstituteChar(), e.substitute);
+        EXPECT_EQ(encoding.IsBasedOnASCII(), e.substitute == 0x1A);
+        EXPECT_TRUE(encoding.IsByteOriented());
+    }
+    EXPECT_EQ(ExternalEncoding::Lookup("iso_8859-1"), &ExternalEncoding::ISOLatin1());
+    EXPECT_EQ(ExternalEncoding::Lookup("IBM850"), &ExternalEncoding::PC850Multilingual());
+    // EBCDIK is registered first.
+    EXPECT_EQ(ExternalEncoding::LookupCodePage(37), &ExternalEncoding::EBCDIK());
+    EXPECT_EQ(ExternalEncoding::LookupCodePage(1252), &ExternalEncoding::CP1252());
+}
+
+// Any split of the input, any output room and any forced set give the same result as one call.
+TEST(SingleByteEncodings, SplitInputGivesTheSameResult) {
+    std::mt19937 random(7);
+    std::vector<unsigned char> bytes(3000);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(random());
+    std::vector<ky_wchar> units(3000);
+    for (auto& u : units)
+        u = static_cast<ky_wchar>(random() % 3 == 0 ? random() : random() & 0xFF);
+    VarnelBehavior forced;
+    forced.SetForcedDirectMapping();
+    ExternalEncoding& (*const all[])() = {ExternalEncoding::ASCII, ExternalEncoding::CP1252,
+                                          ExternalEncoding::HalfWidthKatakana,
+                                          ExternalEncoding::IBM037, ExternalEncoding::ISOLatin2};
+    for (auto encoding : all) {
+        for (VarnelBehavior* behavior : {static_cast<VarnelBehavior*>(nullptr), &forced}) {
+            auto decode = [&](std::size_t chunk, std::size_t room) {
+                test::DecoderPtr d = test::MakeDecoder(encoding());
+                if (behavior) d->SetBehavior(behavior);
+                return test::Decode(*d, bytes, chunk, room);
+            };
+            auto encode = [&](std::size_t chunk, std::size_t room) {
+                test::EncoderPtr d = test::MakeEncoder(encoding());
+                if (behavior) d->SetBehavior(behavior);
+                return test::Encode(*d, units, chunk, room);
+            };
+            const Trace decoded = decode(0, 512);
+            const Trace encoded = encode(0, 1024);
+            for (std::size_t chunk : {1, 2, 7, 1023}) {
+                EXPECT_EQ(decode(chunk, 512), decoded) << encoding().Name() << " chunk " << chunk;
+                EXPECT_EQ(encode(chunk, 1024), encoded) << encoding().Name() << " chunk " << chunk;
+            }
+            EXPECT_EQ(decode(0, 1), decoded) << encoding().Name();
+            EXPECT_EQ(encode(0, 4), encoded) << encoding().Name();
+            EXPECT_EQ(encode(0, 5), encoded) << encoding().Name();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
