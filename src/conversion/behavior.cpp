@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <varnel/encoding/external_encoding.h>
+
 namespace varnel {
 namespace {
 
@@ -50,6 +52,16 @@ void VarnelBehavior::HandleExternalToInternalConversionProblem(
     problem.InsertOutput(kReplacementCharacter, kReplacementCharacter + 1);
 }
 
+void VarnelBehavior::HandleInternalToExternalConversionProblem(
+    const InternalToExternalConversionProblem& problem) {
+    if (externalSubstitute_ != nullptr) {
+        problem.InsertOutput(externalSubstitute_);
+        return;
+    }
+    const unsigned char substitute = problem.OutputEncoding().SubstituteChar();
+    problem.InsertOutput(&substitute, &substitute + 1);
+}
+
 void VarnelBehavior::HandleIllegalByteRange(const IllegalByteRange& problem) {
     HandleExternalToInternalConversionProblem(problem);
 }
@@ -57,6 +69,10 @@ void VarnelBehavior::HandleIllegalByteRange(const IllegalByteRange& problem) {
 void VarnelBehavior::HandleNoCharacterDefinedForCodepoint(
     const NoCharacterDefinedForCodepoint& problem) {
     HandleExternalToInternalConversionProblem(problem);
+}
+
+void VarnelBehavior::HandleCharacterNotInRepertoire(const CharacterNotInRepertoire& problem) {
+    HandleInternalToExternalConversionProblem(problem);
 }
 
 bool VarnelBehavior::DisplayAutoDetectMessages() const {

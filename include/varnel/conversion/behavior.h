@@ -23,11 +23,16 @@ class VarnelBehavior {
     // Decoding: inserts U+FFFD in place of the offending input.
     virtual void HandleExternalToInternalConversionProblem(
         const ExternalToInternalConversionProblem& problem);
+    // Encoding: inserts the external substitute if one is set, else the output encoding's
+    // substitute byte.
+    virtual void HandleInternalToExternalConversionProblem(
+        const InternalToExternalConversionProblem& problem);
     // The three specific handlers defer to the general ones, so overriding a general handler
     // covers every problem of its direction.
     virtual void HandleIllegalByteRange(const IllegalByteRange& problem);
     virtual void HandleNoCharacterDefinedForCodepoint(
         const NoCharacterDefinedForCodepoint& problem);
+    virtual void HandleCharacterNotInRepertoire(const CharacterNotInRepertoire& problem);
 
     virtual bool DisplayAutoDetectMessages() const;
     // Returns the previous value.

@@ -3,4 +3,12 @@
 
 #include <varnel/conversion/behavior.h>
 #include <varnel/conversion/conversion_problem.h>
+#include <varnel/conversion/decoding_sink.h>
+#include <varnel/conversion/decoding_source.h>
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/conversion/encoding_sink.h>
+#include <varnel/conversion/encoding_source.h>
 #include <varnel/conversion/problem_solver.h>
+#include <varnel/conversion/reporting_proxy_source.h>
+#include <varnel/conversion/transcoding_sink.h>
+#include <varnel/conversion/transcoding_source.h>

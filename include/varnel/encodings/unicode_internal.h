@@ -1,0 +1,31 @@
+// The two internal encodings: Unicode 2.0, the internal form of every conversion, and
+// Unicode 1.1, which has the Hangul syllables at U+3400-U+4DFF instead of U+AC00-U+D7A3.
+// Reach them through InternalEncoding::Unicode20() (also Unicode()) and Unicode11().
+#pragma once
+
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/encoding/internal_transcoder.h>
+
+namespace varnel {
+
+class Unicode20Encoding final : public InternalEncoding {
+  public:
+    Unicode20Encoding();
+
+    CharacterScript ScriptOf(uint32_t code) const override;
+    // The identity: this is the form everything else is measured against.
+    uint32_t ToUnicode20(uint32_t code) const override { return code; }
+    uint32_t FromUnicode20(uint32_t code) const override { return code; }
+    unsigned char LineBreakBeforeLevel(uint32_t code) const override;
+    unsigned char LineBreakAfterLevel(uint32_t code) const override;
+
+    // Nothing to convert: each factory places a plain proxy over the given stream.
+    Char16Source* CreateDecodingSource(Char16Source& input,
+                                       VarnelAllocator& allocator) const override;
+    Char16Source* CreateEncodingSource(Char16Source& input,
+                                       VarnelAllocator& allocator) const override;
+    Char16Sink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const override;
+    Char16Sink* CreateEncodingSink(Char16Sink& output, VarnelAllocator& allocator) const override;
+};
+
+}  // namespace varnel

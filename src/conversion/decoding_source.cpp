@@ -1,0 +1,115 @@
+#include <varnel/conversion/decoding_source.h>
+
+#include <varnel/conversion/behavior.h>
+#include <varnel/conversion/conversion_problem.h>
+#include <varnel/encoding/external_decoder.h>
+#include <varnel/streams/char_source.h>
+
+namespace varnel {
+
+DecodingSource::DecodingSource(CharSource& input, const ExternalEncoding& external,
+                               ExternalDecoder* decoder, const InternalEncoding& internal)
+    : input_(input), external_(external), decoder_(decoder), internal_(internal) {
+    decoder_->SetBehavior(GetBehavior());
+}
+
+DecodingSource::~DecodingSource() {
+    delete decoder_;
+}
+
+VarnelBehavior* DecodingSource::SetBehavior(VarnelBehavior* behavior) {
+    decoder_->SetBehavior(behavior);
+    return EncodingReporter::SetBehavior(behavior);
+}
+
+void DecodingSource::InsertInput(const unsigned char* begin, const unsigned char* end) {
+    pendingInput_.Assign(begin, end);
+}
+
+void DecodingSource::InsertOutput(const ky_wchar* begin, const ky_wchar* end) {
+    pendingOutput_.Assign(begin, end);
+}
+
+bool DecodingSource::DecodePendingInput(ky_wchar*& out, ky_wchar* outEnd) {
+    bool stalled = false;
+    while (!pendingInput_.Empty()) {
+        const unsigned char* in = pendingInput_.Position();
+        const int32_t result = decoder_->Decode(in, pendingInput_.End(), out, outEnd);
+        const bool progressed = in != pendingInput_.Position();
+        pendingInput_.ConsumeTo(in);
+        if (result == kOutputFull) return false;
+        if (result == kInputExhausted) {
+            pendingInput_.Clear();
+            break;
+        }
+        // A problem we do not report: its bytes are skipped. A problem about a sequence that
+        // ended before this range may consume nothing once, but a decoder that stalls twice
+        // would loop here for ever: drop the rest instead.
+        if (!progressed && stalled) pendingInput_.Clear();
+        stalled = !progressed;
+    }
+    return true;
+}
+
+void DecodingSource::Report(int32_t result, const unsigned char* start,
+                            const unsigned char* reached, const unsigned char* end, ky_wchar* out) {
+    VarnelBehavior& behavior = *GetBehavior();
+    if (result == kIllegalByteSequence) {
+        const IllegalByteRange problem(external_, internal_, *this, start, reached, end, buffer_,
+                                       out);
+        behavior.HandleIllegalByteRange(problem);
+    } else {
+        const NoCharacterDefinedForCodepoint problem(external_, internal_, *this, start, reached,
+                                                     end, buffer_, out);
+        behavior.HandleNoCharacterDefinedForCodepoint(problem);
+    }
+}
+
+bool DecodingSource::FillBuffer() {
+    ky_wchar* out = buffer_;
+    ky_wchar* const outEnd = buffer_ + kBufferUnits;
+    try {
+        for (;;) {
+            if (!pendingOutput_.CopyTo(out, outEnd)) break;
+            if (!DecodePendingInput(out, outEnd)) break;
+
+            const unsigned char* begin = nullptr;
+            const unsigned char* end = nullptr;
+            int32_t result;
+            if (input_.GetBuffer(begin, end)) {
+                const unsigned char* in = begin;
+                result = decoder_->Decode(in, end, out, outEnd);
+                input_.DoneWith(in);
+                if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
+                    Report(result, begin, in, end, out);
+                    continue;
+                }
+            } else {
+                result = decoder_->Finish(out, outEnd);
+                if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
+                    Report(result, nullptr, nullptr, nullptr, out);
+                    continue;
+                }
+                // Whatever else Finish answers, the input is over: without this a Finish that
+                // answered "input exhausted" would be asked again for ever.
+                break;
+            }
+            if (result == kFinished || result == kOutputFull) break;
+        }
+    } catch (...) {
+        // Keep what was converted before the problem: it comes out first on the next refill,
+        // ahead of anything the handler inserted before it threw. It is not published now,
+        // so a consumer (or a proxy) that saw the old range used up finds it so again.
+        pendingOutput_.Prepend(buffer_, out);
+        throw;
+    }
+    return Publish(out);
+}
+
+bool DecodingSource::Publish(ky_wchar* out) {
+    position_ = buffer_;
+    limit_ = out;
+    return position_ < limit_;
+}
+
+}  // namespace varnel

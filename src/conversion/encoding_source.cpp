@@ -1,0 +1,105 @@
+#include <varnel/conversion/encoding_source.h>
+
+#include <varnel/conversion/behavior.h>
+#include <varnel/conversion/conversion_problem.h>
+#include <varnel/encoding/external_encoder.h>
+#include <varnel/streams/char16_source.h>
+
+namespace varnel {
+
+EncodingSource::EncodingSource(Char16Source& input, const InternalEncoding& internal,
+                               ExternalEncoder* encoder, const ExternalEncoding& external)
+    : input_(input), internal_(internal), encoder_(encoder), external_(external) {
+    encoder_->SetBehavior(GetBehavior());
+}
+
+EncodingSource::~EncodingSource() {
+    delete encoder_;
+}
+
+VarnelBehavior* EncodingSource::SetBehavior(VarnelBehavior* behavior) {
+    encoder_->SetBehavior(behavior);
+    return CharSource::SetBehavior(behavior);
+}
+
+void EncodingSource::InsertInput(const ky_wchar* begin, const ky_wchar* end) {
+    pendingInput_.Assign(begin, end);
+}
+
+void EncodingSource::InsertOutput(const unsigned char* begin, const unsigned char* end) {
+    pendingOutput_.Assign(begin, end);
+}
+
+bool EncodingSource::EncodePendingInput(unsigned char*& out, unsigned char* outEnd) {
+    bool stalled = false;
+    while (!pendingInput_.Empty()) {
+        const ky_wchar* in = pendingInput_.Position();
+        const int32_t result =
+            encoder_->Encode(in, pendingInput_.End(), out, outEnd, EncodeBudget::kUnlimited);
+        const bool progressed = in != pendingInput_.Position();
+        pendingInput_.ConsumeTo(in);
+        if (result == kOutputFull) return false;
+        if (result == kInputExhausted) {
+            pendingInput_.Clear();
+            break;
+        }
+        // Unreported problem: the offending unit is skipped. See DecodingSource for the stall.
+        if (!progressed && stalled) pendingInput_.Clear();
+        stalled = !progressed;
+    }
+    return true;
+}
+
+void EncodingSource::Report(const ky_wchar* start, const ky_wchar* reached, const ky_wchar* end,
+                            unsigned char* out) {
+    const CharacterNotInRepertoire problem(internal_, external_, *this, start, reached, end,
+                                           buffer_, out);
+    GetBehavior()->HandleCharacterNotInRepertoire(problem);
+}
+
+bool EncodingSource::FillBuffer() {
+    unsigned char* out = buffer_;
+    unsigned char* const outEnd = buffer_ + kBufferBytes;
+    try {
+        for (;;) {
+            if (!pendingOutput_.CopyTo(out, outEnd)) break;
+            if (!EncodePendingInput(out, outEnd)) break;
+
+            const ky_wchar* begin = nullptr;
+            const ky_wchar* end = nullptr;
+            int32_t result;
+            if (input_.GetBuffer(begin, end)) {
+                const ky_wchar* in = begin;
+                result = encoder_->Encode(in, end, out, outEnd, EncodeBudget::kUnlimited);
+                input_.DoneWith(in);
+                if (result == kCharacterNotInRepertoire) {
+                    Report(begin, in, end, out);
+                    continue;
+                }
+            } else {
+                result = encoder_->Finish(out, outEnd);
+                if (result == kCharacterNotInRepertoire) {
+                    Report(nullptr, nullptr, nullptr, out);
+                    continue;
+                }
+                break;
+            }
+            if (result == kFinished || result == kOutputFull) break;
+        }
+    } catch (...) {
+        // Keep what was converted before the problem: it comes out first on the next refill,
+        // ahead of anything the handler inserted before it threw. It is not published now,
+        // so a consumer (or a proxy) that saw the old range used up finds it so again.
+        pendingOutput_.Prepend(buffer_, out);
+        throw;
+    }
+    return Publish(out);
+}
+
+bool EncodingSource::Publish(unsigned char* out) {
+    position_ = buffer_;
+    limit_ = out;
+    return position_ < limit_;
+}
+
+}  // namespace varnel

@@ -1,0 +1,42 @@
+#include <varnel/conversion/transcoding_source.h>
+
+#include <varnel/encoding/internal_transcoder.h>
+
+namespace varnel {
+
+TranscodingSource::TranscodingSource(Char16Source& input, const InternalEncoding& from,
+                                     InternalTranscoder* transcoder, const InternalEncoding& to)
+    : input_(input), from_(from), transcoder_(transcoder), to_(to) {
+    transcoder_->SetBehavior(GetBehavior());
+}
+
+TranscodingSource::~TranscodingSource() {
+    delete transcoder_;
+}
+
+VarnelBehavior* TranscodingSource::SetBehavior(VarnelBehavior* behavior) {
+    transcoder_->SetBehavior(behavior);
+    return Char16Source::SetBehavior(behavior);
+}
+
+bool TranscodingSource::FillBuffer() {
+    ky_wchar* out = buffer_;
+    ky_wchar* const outEnd = buffer_ + kBufferUnits;
+    for (;;) {
+        const ky_wchar* begin = nullptr;
+        const ky_wchar* end = nullptr;
+        if (!input_.GetBuffer(begin, end)) {
+            transcoder_->Finish(out, outEnd);
+            break;
+        }
+        const ky_wchar* in = begin;
+        const int32_t result = transcoder_->Convert(in, end, out, outEnd);
+        input_.DoneWith(in);
+        if (result != kInputExhausted) break;
+    }
+    position_ = buffer_;
+    limit_ = out;
+    return position_ < limit_;
+}
+
+}  // namespace varnel

@@ -1,0 +1,203 @@
+// What a handler inserts, where it comes out, and what happens when a handler throws.
+#include <functional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include <varnel/conversion/conversion_problem.h>
+
+#include "toy_fixture.h"
+
+namespace varnel {
+namespace testing {
+namespace {
+
+// Runs the given actions on every decoding (encoding) problem.
+class Scripted final : public VarnelBehavior {
+  public:
+    std::function<void(const ExternalToInternalConversionProblem&)> onDecode;
+    std::function<void(const InternalToExternalConversionProblem&)> onEncode;
+    int calls = 0;
+
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem) override {
+        ++calls;
+        if (onDecode) onDecode(problem);
+    }
+    void HandleInternalToExternalConversionProblem(
+        const InternalToExternalConversionProblem& problem) override {
+        ++calls;
+        if (onEncode) onEncode(problem);
+    }
+};
+
+const ky_wchar kX[] = {'X', 0};
+const ky_wchar kYZ[] = {'Y', 'Z', 0};
+
+class Insertion : public ToyFixture {
+  protected:
+    Units DecodeWith(Scripted& behavior, const Bytes& bytes) {
+        BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+        InternalEncodingConverter converter(input, toy, Unicode());
+        converter.SetBehavior(&behavior);
+        return ReadAll<ky_wchar>(converter);
+    }
+    Units DecodeIntoSinkWith(Scripted& behavior, const Bytes& bytes) {
+        UnitSink output;
+        {
+            ExternalEncodingConverterSink converter(toy, Unicode(), output);
+            converter.SetBehavior(&behavior);
+            converter.Put(bytes.data(), bytes.data() + bytes.size());
+        }
+        return output.units;
+    }
+    Bytes EncodeWith(Scripted& behavior, const Units& units) {
+        BufferChar16Source input(units.data(), units.data() + units.size());
+        ExternalEncodingConverter converter(input, Unicode(), toy);
+        converter.SetBehavior(&behavior);
+        return ReadAll<unsigned char>(converter);
+    }
+    Bytes EncodeIntoSinkWith(Scripted& behavior, const Units& units) {
+        ByteSink output;
+        {
+            InternalEncodingConverterSink converter(Unicode(), toy, output);
+            converter.SetBehavior(&behavior);
+            converter.Put(units.data(), units.data() + units.size());
+        }
+        return output.units;
+    }
+};
+
+// Sources keep one pending insertion of each kind, so the last one wins; sinks pass each
+// insertion on at once, so all of them come out.
+TEST_F(Insertion, SourcesKeepTheLastInsertionSinksPassEveryOne) {
+    Scripted behavior;
+    behavior.onDecode = [](const ExternalToInternalConversionProblem& problem) {
+        problem.InsertOutput(kX, nullptr);
+        problem.InsertOutput(kYZ, nullptr);
+    };
+    EXPECT_EQ(DecodeWith(behavior, B("a\x80"
+                                     "b")),
+              (Units{'a', 'Y', 'Z', 'b'}));
+    EXPECT_EQ(DecodeIntoSinkWith(behavior, B("a\x80"
+                                             "b")),
+              (Units{'a', 'X', 'Y', 'Z', 'b'}));
+
+    behavior.onEncode = [](const InternalToExternalConversionProblem& problem) {
+        problem.InsertOutput("1");
+        problem.InsertOutput("23");
+    };
+    const Units units = {'a', 0x4E00, 'b'};
+    EXPECT_EQ(EncodeWith(behavior, units), B("a23b"));
+    EXPECT_EQ(EncodeIntoSinkWith(behavior, units), B("a123b"));
+}
+
+// Inserted output comes first, then the inserted input converted, then the rest; a problem
+// inside the inserted input is dropped without a report (the handler is not entered again).
+TEST_F(Insertion, InsertedInputIsConvertedAfterInsertedOutputAndItsProblemsDropped) {
+    Scripted behavior;
+    behavior.onDecode = [](const ExternalToInternalConversionProblem& problem) {
+        problem.InsertInput("q\x80r");
+        problem.InsertOutput(kX, nullptr);
+    };
+    const Units expected = {'a', 'X', 'q', 'r', 'b'};
+    EXPECT_EQ(DecodeWith(behavior, B("a\x80"
+                                     "b")),
+              expected);
+    EXPECT_EQ(behavior.calls, 1);
+    // A sink passes each insertion on as it is made, so there the handler's order counts.
+    EXPECT_EQ(DecodeIntoSinkWith(behavior, B("a\x80"
+                                             "b")),
+              (Units{'a', 'q', 'r', 'X', 'b'}));
+    EXPECT_EQ(behavior.calls, 2);
+
+    Scripted encoding;
+    encoding.onEncode = [](const InternalToExternalConversionProblem& problem) {
+        static const ky_wchar kInput[] = {'<', 0x4E01, '>', 0};
+        problem.InsertOutput("!");
+        problem.InsertInput(kInput, nullptr);
+    };
+    const Units units = {'a', 0x4E00, 'b'};
+    EXPECT_EQ(EncodeWith(encoding, units), B("a!<>b"));
+    EXPECT_EQ(EncodeIntoSinkWith(encoding, units), B("a!<>b"));
+    EXPECT_EQ(encoding.calls, 2);
+}
+
+// Inserted text long enough to fill several output buffers comes out whole.
+TEST_F(Insertion, LongInsertionsSpanSeveralBuffers) {
+    const Units longText(1300, 'w');
+    Scripted behavior;
+    behavior.onDecode = [&](const ExternalToInternalConversionProblem& problem) {
+        problem.InsertOutput(longText.data(), longText.data() + longText.size());
+    };
+    Units expected = {'a'};
+    expected.insert(expected.end(), longText.begin(), longText.end());
+    expected.push_back('b');
+    EXPECT_EQ(DecodeWith(behavior, B("a\xFF"
+                                     "b")),
+              expected);
+
+    const Bytes longBytes(2500, 'v');
+    Scripted encoding;
+    encoding.onEncode = [&](const InternalToExternalConversionProblem& problem) {
+        problem.InsertOutput(longBytes.data(), longBytes.data() + longBytes.size());
+    };
+    Bytes expectedBytes = {'a'};
+    expectedBytes.insert(expectedBytes.end(), longBytes.begin(), longBytes.end());
+    expectedBytes.push_back('b');
+    EXPECT_EQ(EncodeWith(encoding, {'a', 0x4E00, 'b'}), expectedBytes);
+}
+
+struct Strict final : std::runtime_error {
+    Strict() : std::runtime_error("strict") {}
+};
+
+// A throwing handler leaves the operation that was converting; what was converted before the
+// problem is not lost, the offending input stays consumed, and the stream goes on.
+TEST_F(Insertion, ThrowingHandlerLeavesTheSourceReadyToGoOn) {
+    Scripted behavior;
+    behavior.onDecode = [](const ExternalToInternalConversionProblem&) { throw Strict(); };
+    const Bytes bytes =
+        B("ab\x80"
+          "cd\xFF"
+          "e");
+    BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+    InternalEncodingConverter converter(input, toy, Unicode());
+    converter.SetBehavior(&behavior);
+
+    Units read;
+    int thrown = 0;
+    for (;;) {
+        try {
+            const ky_wchar* begin = nullptr;
+            const ky_wchar* end = nullptr;
+            if (!converter.GetBuffer(begin, end)) break;
+            read.insert(read.end(), begin, end);
+            converter.DoneWith(end);
+        } catch (const Strict&) {
+            ++thrown;
+        }
+    }
+    EXPECT_EQ(thrown, 2);
+    EXPECT_EQ(read, (Units{'a', 'b', 'c', 'd', 'e'}));
+}
+
+TEST_F(Insertion, ThrowingHandlerLeavesTheSinkReadyToGoOn) {
+    Scripted behavior;
+    behavior.onEncode = [](const InternalToExternalConversionProblem&) { throw Strict(); };
+    const Units units = {'a', 0x4E00, 'b'};
+    ByteSink output;
+    {
+        InternalEncodingConverterSink converter(Unicode(), toy, output);
+        converter.SetBehavior(&behavior);
+        EXPECT_THROW(converter.Put(units.data(), units.data() + units.size()), Strict);
+        EXPECT_EQ(output.units, B("a"));
+        const ky_wchar more[] = {'c', 0};
+        converter.Put(more, nullptr);
+    }
+    EXPECT_EQ(output.units, B("ac"));
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace varnel
