@@ -37,7 +37,7 @@
 //   ExternalEncoding::PC850Multilingual()  built
 //   ExternalEncoding::PC8CodePage437()     built
 //   ExternalEncoding::ShiftJIS()           not yet built
-//   InternalEncoding::Unicode11()          not yet built
+//   InternalEncoding::Unicode11()          built
 //   InternalEncoding::Unicode20()          built
 // The variations are not built here: src/foundation/startup.cpp places each of them.
 #include "encoding/attach_encodings.h"
@@ -69,6 +69,7 @@ void AttachBaseEncodings() {
     ExternalEncoding::ISOLatinThai();
     ExternalEncoding::PC850Multilingual();
     ExternalEncoding::PC8CodePage437();
+    InternalEncoding::Unicode11();
     InternalEncoding::Unicode20();
 }
 
