@@ -6,3 +6,7 @@
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/encodings/table_driven_encoding.h>
 #include <varnel/encodings/table_encoder.h>
+#include <varnel/encodings/ucs2_decoder.h>
+#include <varnel/encodings/ucs2_encoder.h>
+#include <varnel/encodings/utf8_decoder.h>
+#include <varnel/encodings/utf8_encoder.h>

@@ -1,0 +1,207 @@
+// The UTF-8 decoder and encoder, driven directly: glibc iconv over every BMP unit and every
+// supplementary code point, then the cases that iconv cannot judge.
+#include <varnel/encodings/utf8_decoder.h>
+#include <varnel/encodings/utf8_encoder.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/coder_driver.h"
+#include "support/iconv_reference.h"
+
+namespace varnel {
+namespace {
+
+using test::Bytes;
+using test::Problem;
+using test::Trace;
+using test::Units;
+
+Trace Decode(bool supplementary, const Bytes& bytes, std::size_t chunk = 0,
+             std::size_t room = 512) {
+    UTF8Decoder decoder(supplementary);
+    return test::Decode(decoder, bytes, chunk, room);
+}
+
+Trace Encode(bool supplementary, const Units& units, std::size_t chunk = 0,
+             std::size_t room = 1024) {
+    UTF8Encoder encoder(supplementary);
+    return test::Encode(encoder, units, chunk, room);
+}
+
+Trace AsTrace(const Bytes& bytes) {
+    return Trace(bytes.begin(), bytes.end());
+}
+
+Trace AsTrace(const Units& units) {
+    return Trace(units.begin(), units.end());
+}
+
+TEST(UTF8AgainstIconv, EveryBmpUnitBothWays) {
+    Units units;
+    for (uint32_t u = 0; u <= 0xFFFF; ++u) {
+        if (u < 0xD800 || u > 0xDFFF) units.push_back(static_cast<ky_wchar>(u));
+    }
+    auto bytes = test::IconvEncode("UTF-8", units);
+    ASSERT_TRUE(bytes.has_value());
+    for (bool supplementary : {true, false}) {
+        EXPECT_EQ(Encode(supplementary, units), AsTrace(*bytes));
+        EXPECT_EQ(Decode(supplementary, *bytes), AsTrace(units));
+    }
+}
+
+TEST(UTF8AgainstIconv, EverySupplementaryCodePointBothWays) {
+    Units units;
+    for (uint32_t c = 0x10000; c <= 0x10FFFF; ++c) {
+        units.push_back(static_cast<ky_wchar>(0xD800 + ((c - 0x10000) >> 10)));
+        units.push_back(static_cast<ky_wchar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+    auto bytes = test::IconvEncode("UTF-8", units);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(Encode(true, units), AsTrace(*bytes));
+    EXPECT_EQ(Decode(true, *bytes), AsTrace(units));
+}
+
+struct DecodeCase {
+    const char* what;
+    Bytes bytes;
+    Trace withPairs;     // Unicode 2.0 variants
+    Trace withoutPairs;  // Unicode 1.1 variants
+};
+
+TEST(UTF8Decoder, Cases) {
+    const DecodeCase cases[] = {
+        {"one to three bytes",
+         {0x41, 0xC3, 0xA9, 0xE4, 0xB8, 0x80},
+         {0x41, 0xE9, 0x4E00},
+         {0x41, 0xE9, 0x4E00}},
+        {"four bytes", {0xF0, 0x90, 0x80, 0x80}, {0xD800, 0xDC00}, {Problem(4)}},
+        {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 0x41}, {Problem(4), 0x41}, {Problem(4), 0x41}},
+        {"stray continuation byte", {0x80, 0x41}, {Problem(3), 0x41}, {Problem(3), 0x41}},
+        // The byte that breaks a sequence survives: no swallowed quote or bracket.
+        {"broken by ASCII", {0xC3, 0x41}, {Problem(3), 0x41}, {Problem(3), 0x41}},
+        {"broken by a quote",
+         {0xE4, 0xB8, 0x22, 0x3C},
+         {Problem(3), 0x22, 0x3C},
+         {Problem(3), 0x22, 0x3C}},
+        {"broken by a lead", {0xE4, 0xC3, 0xA9}, {Problem(3), 0xE9}, {Problem(3), 0xE9}},
+        // Overlong forms are illegal, so no filter on the bytes can be bypassed.
+        {"overlong NUL", {0xC0, 0x80}, {Problem(3)}, {Problem(3)}},
+        {"overlong slash", {0xC0, 0xAF, 0x41}, {Problem(3), 0x41}, {Problem(3), 0x41}},
+        {"overlong three bytes", {0xE0, 0x80, 0xAF}, {Problem(3)}, {Problem(3)}},
+        {"overlong four bytes", {0xF0, 0x8F, 0xBF, 0xBF}, {Problem(3)}, {Problem(3)}},
+        {"overlong six bytes", {0xFC, 0x80, 0x80, 0x80, 0x80, 0xAF}, {Problem(3)}, {Problem(3)}},
+        {"shortest three bytes", {0xE0, 0xA0, 0x80}, {0x0800}, {0x0800}},
+        {"six bytes", {0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}, {Problem(4)}, {Problem(4)}},
+        {"0xFE starts six bytes", {0xFE, 0x80, 0x80, 0x80, 0x80, 0x80}, {Problem(3)}, {Problem(3)}},
+        {"encoded surrogate taken as it comes", {0xED, 0xA0, 0x80}, {0xD800}, {0xD800}},
+        {"cut off by the end", {0x41, 0xE4, 0xB8}, {0x41}, {0x41}},
+        {"mark decodes as a character", {0xEF, 0xBB, 0xBF, 0x41}, {0xFEFF, 0x41}, {0xFEFF, 0x41}},
+    };
+    for (const DecodeCase& c : cases) {
+        for (bool supplementary : {true, false}) {
+            const Trace& want = supplementary ? c.withPairs : c.withoutPairs;
+            EXPECT_EQ(Decode(supplementary, c.bytes), want) << c.what;
+            EXPECT_EQ(Decode(supplementary, c.bytes, 1), want) << c.what << ", byte by byte";
+            EXPECT_EQ(Decode(supplementary, c.bytes, 0, 2), want) << c.what << ", room 2";
+        }
+    }
+}
+
+TEST(UTF8Decoder, AsksForTwoUnitsOfRoom) {
+    UTF8Decoder decoder(true);
+    const unsigned char bytes[] = {0x41};
+    ky_wchar buffer[1];
+    const unsigned char* in = bytes;
+    ky_wchar* out = buffer;
+    EXPECT_EQ(decoder.Decode(in, bytes + 1, out, buffer + 1), kOutputFull);
+    EXPECT_EQ(in, bytes);
+}
+
+struct EncodeCase {
+    const char* what;
+    Units units;
+    Trace withPairs;
+    Trace withoutPairs;
+};
+
+TEST(UTF8Encoder, Cases) {
+    const Trace loneHigh = {0xED, 0xA0, 0x80};
+    const EncodeCase cases[] = {
+        {"one to three bytes",
+         {0x41, 0xE9, 0x4E00},
+         {0x41, 0xC3, 0xA9, 0xE4, 0xB8, 0x80},
+         {0x41, 0xC3, 0xA9, 0xE4, 0xB8, 0x80}},
+        {"pair", {0xD800, 0xDC00}, {0xF0, 0x90, 0x80, 0x80}, {0xED, 0xA0, 0x80, 0xED, 0xB0, 0x80}},
+        {"lone low surrogate", {0xDC00, 0x41}, {0xED, 0xB0, 0x80, 0x41}, {0xED, 0xB0, 0x80, 0x41}},
+        // An unpaired high surrogate is kept, and so is the unit after it.
+        {"high surrogate before ASCII",
+         {0xD800, 0x41},
+         {0xED, 0xA0, 0x80, 0x41},
+         {0xED, 0xA0, 0x80, 0x41}},
+        {"high surrogate before a pair",
+         {0xD800, 0xD800, 0xDC00},
+         {0xED, 0xA0, 0x80, 0xF0, 0x90, 0x80, 0x80},
+         {0xED, 0xA0, 0x80, 0xED, 0xA0, 0x80, 0xED, 0xB0, 0x80}},
+        {"high surrogate at the end",
+         {0x41, 0xD800},
+         {0x41, 0xED, 0xA0, 0x80},
+         {0x41, 0xED, 0xA0, 0x80}},
+        {"last BMP unit", {0xFFFF}, {0xEF, 0xBF, 0xBF}, {0xEF, 0xBF, 0xBF}},
+    };
+    for (const EncodeCase& c : cases) {
+        for (bool supplementary : {true, false}) {
+            const Trace& want = supplementary ? c.withPairs : c.withoutPairs;
+            EXPECT_EQ(Encode(supplementary, c.units), want) << c.what;
+            EXPECT_EQ(Encode(supplementary, c.units, 1), want) << c.what << ", unit by unit";
+            EXPECT_EQ(Encode(supplementary, c.units, 0, 6), want) << c.what << ", room 6";
+        }
+    }
+}
+
+TEST(UTF8Encoder, BudgetNeverSplitsACharacter) {
+    UTF8Encoder encoder(true);
+    const ky_wchar units[] = {0x41, 0x4E00};
+    unsigned char buffer[16];
+    const ky_wchar* in = units;
+    unsigned char* out = buffer;
+    EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 16, 2), kBudgetExhausted);
+    EXPECT_EQ(out - buffer, 1);
+    EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 16, 100), kBudgetExhausted);
+    encoder.Reset();
+    EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 16, 3), kInputExhausted);
+    EXPECT_EQ(out - buffer, 4);
+}
+
+// Any split of random text, any output room: the same as one whole call.
+TEST(UTF8Coders, SplitInputGivesTheSameResult) {
+    std::mt19937 random(11);
+    Units units(4000);
+    for (auto& u : units) {
+        const uint32_t pick = random() % 8;
+        u = static_cast<ky_wchar>(pick < 3   ? random() & 0x7F
+                                  : pick < 5 ? 0xD800 + random() % 0x800
+                                             : random());
+    }
+    Bytes bytes(4000);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(random() % 4 == 0 ? random() : 0x80 + random() % 0x40);
+    for (bool supplementary : {true, false}) {
+        const Trace encoded = Encode(supplementary, units);
+        const Trace decoded = Decode(supplementary, bytes);
+        for (std::size_t chunk : {1, 2, 3, 5, 1000}) {
+            EXPECT_EQ(Encode(supplementary, units, chunk), encoded) << chunk;
+            EXPECT_EQ(Decode(supplementary, bytes, chunk), decoded) << chunk;
+        }
+        EXPECT_EQ(Encode(supplementary, units, 0, 6), encoded);
+        EXPECT_EQ(Encode(supplementary, units, 0, 7), encoded);
+        EXPECT_EQ(Decode(supplementary, bytes, 0, 2), decoded);
+        // Encoding is lossless: decoding the bytes gives the units back.
+        Bytes roundTrip(encoded.begin(), encoded.end());
+        EXPECT_EQ(Decode(supplementary, roundTrip), AsTrace(units));
+    }
+}
+
+}  // namespace
+}  // namespace varnel
