@@ -1,0 +1,40 @@
+// The byte source that feeds one input file into a conversion. It reads in large pieces (the
+// library's own file source reads 1 KiB at a time), keeps the file offset of what it
+// publishes so that problems can be reported by byte offset, and drives the progress line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input_file.h"
+#include "progress.h"
+
+#include <varnel/streams/char_source.h>
+
+namespace varnel_cli {
+
+class InputSource final : public varnel::CharSource {
+  public:
+    InputSource(InputFile& file, Progress& progress);
+
+    // The file offset of `p` when it points into the range published last (its end included).
+    bool OffsetOf(const unsigned char* p, uint64_t& offset) const;
+    // Bytes read so far.
+    uint64_t BytesRead() const { return read_; }
+    // The message of a read error that ended the data early; empty when there was none.
+    const std::string& ReadError() const { return read_error_; }
+
+  protected:
+    bool FillBuffer() override;
+
+  private:
+    InputFile& file_;
+    Progress& progress_;
+    std::vector<unsigned char> buffer_;
+    uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+    uint64_t read_ = 0;
+    std::string read_error_;
+};
+
+}  // namespace varnel_cli

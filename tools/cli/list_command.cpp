@@ -1,0 +1,135 @@
+// `varnel list`: every registered encoding with its names, MIME name and code page.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+#include <varnel/encoding/encoding.h>
+
+namespace varnel_cli {
+namespace {
+
+struct EncodingEntry {
+    uint32_t id;
+    std::string name;
+    std::vector<std::string> aliases;
+    std::string mime;  // empty: none
+    uint32_t code_page;
+    bool is_byte_encoding;
+    bool readable;
+    bool writable;
+};
+
+EncodingEntry Describe(const varnel::TextEncoding& encoding) {
+    EncodingEntry entry;
+    entry.id = encoding.GetTextEncodingID();
+    entry.name = encoding.Name();
+    for (uint32_t i = 0; i < encoding.CountNicknames(); ++i) {
+        const char* alias = encoding.GetNickname(i);
+        if (alias != nullptr && entry.name != alias) entry.aliases.emplace_back(alias);
+    }
+    if (encoding.MimeName() != nullptr) entry.mime = encoding.MimeName();
+    entry.code_page = encoding.CodePage();
+    // 16-bit encodings have no byte form of their own: convert reads and writes bytes, so
+    // they are named here only for completeness (their byte forms are listed separately).
+    entry.is_byte_encoding = encoding.IsExternalEncoding();
+    entry.readable = entry.is_byte_encoding && encoding.IsValidForInput();
+    entry.writable = entry.is_byte_encoding && encoding.IsValidForOutput();
+    return entry;
+}
+
+std::vector<EncodingEntry> AllEncodings() {
+    std::vector<EncodingEntry> entries;
+    for (uint32_t i = 0; i < varnel::TextEncoding::Count(); ++i) {
+        const varnel::TextEncoding* encoding = varnel::TextEncoding::Lookup(i);
+        if (encoding != nullptr) entries.push_back(Describe(*encoding));
+    }
+    return entries;
+}
+
+const char* Usability(const EncodingEntry& e) {
+    if (!e.is_byte_encoding) return "16-bit";
+    if (e.readable && e.writable) return "read,write";
+    if (e.readable) return "read";
+    return e.writable ? "write" : "-";
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) {
+        if (!out.empty()) out += ", ";
+        out += part;
+    }
+    return out;
+}
+
+void PrintTable(const std::vector<EncodingEntry>& entries) {
+    std::size_t width = 4;
+    for (const EncodingEntry& e : entries)
+        width = std::max(width, e.name.size());
+    int w = static_cast<int>(width);
+    std::printf("%-*s  %-12s  %8s  %-10s  %s\n", w, "NAME", "MIME", "CODEPAGE", "USE", "ALIASES");
+    for (const EncodingEntry& e : entries) {
+        std::string code_page = e.code_page != 0 ? std::to_string(e.code_page) : "-";
+        std::printf("%-*s  %-12s  %8s  %-10s  %s\n", w, e.name.c_str(),
+                    e.mime.empty() ? "-" : e.mime.c_str(), code_page.c_str(), Usability(e),
+                    Joined(e.aliases).c_str());
+    }
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void PrintJson(const std::vector<EncodingEntry>& entries) {
+    std::printf("[");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EncodingEntry& e = entries[i];
+        std::string aliases;
+        for (const std::string& alias : e.aliases) {
+            if (!aliases.empty()) aliases += ", ";
+            aliases += JsonString(alias);
+        }
+        std::printf(
+            "%s\n  {\"id\": %u, \"name\": %s, \"aliases\": [%s], \"mime\": %s, "
+            "\"codepage\": %s, \"kind\": \"%s\", \"input\": %s, \"output\": %s}",
+            i == 0 ? "" : ",", static_cast<unsigned>(e.id), JsonString(e.name).c_str(),
+            aliases.c_str(), e.mime.empty() ? "null" : JsonString(e.mime).c_str(),
+            e.code_page != 0 ? std::to_string(e.code_page).c_str() : "null",
+            e.is_byte_encoding ? "byte" : "16-bit", e.readable ? "true" : "false",
+            e.writable ? "true" : "false");
+    }
+    std::printf("%s]\n", entries.empty() ? "" : "\n");
+}
+
+}  // namespace
+
+int RunList(const Invocation& inv) {
+    std::vector<EncodingEntry> entries = AllEncodings();
+    if (inv.json) {
+        PrintJson(entries);
+    } else {
+        PrintTable(entries);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("varnel: cannot write the list to standard output\n", stderr);
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace varnel_cli
