@@ -5,6 +5,7 @@ Usage: test_cli.py --varnel PATH --examples DIR [unittest arguments, e.g. a test
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -99,6 +100,329 @@ class UsageTest(ToolTestCase):
             self.assertFalse(os.path.exists(out), "OUT was created for a failed check")
             self.assertEqual(os.listdir(tmp), [], "a temporary file was left behind")
 
+
+
+def manifest():
+    """[(sample, path, encoding)] of the shipped samples; the masters are UTF-8."""
+    rows = []
+    with open(os.path.join(EXAMPLES, "samples", "manifest.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            sample, path, encoding = line.rstrip("\n").split("\t")
+            rows.append((sample, os.path.join(EXAMPLES, "samples", path), encoding))
+    return rows
+
+
+def master_text(sample):
+    with open(os.path.join(EXAMPLES, "samples", sample + ".txt"), "rb") as f:
+        return f.read()
+
+
+def registry():
+    code, out, err = run("list", "--json")
+    assert code == 0, err
+    return json.loads(out)
+
+
+# Encodings whose encoders have free choices (escape placement, direct characters), so that
+# another encoder's bytes for the same text may differ without either being wrong.
+FREE_FORM = {"UTF-7", "ISO-2022-JP", "ISO-2022-KR", "HZ"}
+
+
+class ListTest(ToolTestCase):
+    def test_json_lists_every_registered_encoding(self):
+        entries = registry()
+        self.assertEqual(len(entries), 62)
+        byte_encodings = [e for e in entries if e["kind"] == "byte"]
+        self.assertEqual(len(byte_encodings), 58)
+        names = {e["name"] for e in entries}
+        for name in ("Shift-JIS", "UTF8", "UCS2", "Latin1", "JapaneseAutoDetect", "Unicode20"):
+            self.assertIn(name, names)
+        by_name = {e["name"]: e for e in entries}
+        self.assertEqual(by_name["Shift-JIS"]["mime"], "Shift_JIS")
+        self.assertIn("SJIS", by_name["Shift-JIS"]["aliases"])
+        self.assertEqual(by_name["cp1252"]["codepage"], 1252)
+        self.assertIsNone(by_name["Shift-JIS"]["codepage"])
+        self.assertEqual((by_name["JapaneseAutoDetect"]["input"],
+                          by_name["JapaneseAutoDetect"]["output"]), (True, False))
+        self.assertEqual(len({e["id"] for e in entries}), 62, "identifiers repeat")
+
+    def test_table_has_one_line_per_encoding(self):
+        code, out, err = run("list")
+        self.assertEqual((code, err), (0, ""))
+        lines = out.decode("ascii").splitlines()
+        self.assertTrue(lines[0].startswith("NAME"))
+        self.assertEqual([l.split()[0] for l in lines[1:]], [e["name"] for e in registry()])
+
+    def test_every_listed_name_is_accepted_by_convert(self):
+        for entry in registry():
+            if entry["kind"] != "byte":
+                continue
+            for name in [entry["name"], *entry["aliases"]] + ([entry["mime"]] if entry["mime"] else []):
+                with self.subTest(name=name):
+                    code, out, err = run("convert", "-f", name, stdin=b"")
+                    self.assertEqual((code, out, err), (0, b"", ""))
+                    if entry["output"]:
+                        code, out, err = run("convert", "-t", name, stdin=b"")
+                        self.assertEqual((code, err), (0, ""))
+
+
+class SampleTest(ToolTestCase):
+    def test_shipped_samples_decode_to_their_text(self):
+        for sample, path, encoding in manifest():
+            with self.subTest(path=os.path.basename(path)):
+                code, out, err = run("convert", "-f", encoding, path)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out.decode("utf-8"), master_text(sample).decode("utf-8"))
+
+    def test_encoding_the_texts_gives_the_shipped_bytes(self):
+        # The copies were made with Python's codecs: an independent encoder.
+        for sample, path, encoding in manifest():
+            if encoding in FREE_FORM:
+                continue
+            with self.subTest(path=os.path.basename(path)):
+                code, out, err = run("convert", "-t", encoding,
+                                     os.path.join(EXAMPLES, "samples", sample + ".txt"))
+                self.assertEqual((code, err), (0, ""))
+                with open(path, "rb") as f:
+                    self.assertEqual(out, f.read())
+
+    def test_round_trip_through_every_encoding_that_holds_the_text(self):
+        writable = [e["name"] for e in registry() if e["kind"] == "byte" and e["output"]]
+        for sample in sorted({row[0] for row in manifest()}):
+            text = master_text(sample)
+            expected_holders = {enc for s, _, enc in manifest() if s == sample}
+            holders = set()
+            for name in writable:
+                with self.subTest(sample=sample, encoding=name):
+                    code, encoded, err = run("convert", "-t", name, "--on-error=fail", stdin=text)
+                    if code == 1:
+                        self.assertIn("cannot be written in", err)
+                        continue
+                    self.assertEqual((code, err), (0, ""))
+                    holders.add(name)
+                    code, back, err = run("convert", "-f", name, stdin=encoded)
+                    self.assertEqual((code, err), (0, ""))
+                    self.assertEqual(back, text)
+            # The encodings the sample ships in must be among those that hold it.
+            for name in expected_holders:
+                code, *_ = run("convert", "-t", name, "--on-error=fail", stdin=text)
+                self.assertEqual(code, 0, f"{sample} cannot be written in {name}")
+            self.assertIn("UTF8", holders)
+
+
+class ErrorPolicyTest(ToolTestCase):
+    BAD_UTF8 = b"ab\xffcd"
+
+    def test_decoding_problems(self):
+        cases = [
+            ([], 0, "ab\ufffdcd".encode()),
+            (["--on-error=replace"], 0, "ab\ufffdcd".encode()),
+            (["--on-error=skip"], 0, b"abcd"),
+        ]
+        for flags, status, expected in cases:
+            with self.subTest(flags=flags):
+                code, out, err = run("convert", *flags, stdin=self.BAD_UTF8)
+                self.assertEqual((code, err), (status, ""))
+                self.assertEqual(out, expected)
+
+    def test_fail_names_the_byte_offset(self):
+        code, out, err = run("convert", "--on-error=fail", stdin=self.BAD_UTF8)
+        self.assertEqual(code, 1)
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertIn("standard input", err)
+        self.assertIn("byte offset 2 (0xFF)", err)
+        self.assertTrue("ab\ufffdcd".encode().startswith(out), out)
+
+    def test_fail_offset_counts_across_read_pieces_and_files(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            good = os.path.join(tmp, "good.txt")
+            bad = os.path.join(tmp, "bad.txt")
+            with open(good, "wb") as f:
+                f.write(b"x" * 100000)
+            with open(bad, "wb") as f:
+                f.write(b"y" * 200000 + b"\x80" + b"z")
+            code, _, err = run("convert", "-f", "ASCII", "--on-error=fail",
+                               good, bad)
+            self.assertEqual(code, 1, err)
+            self.assertIn("bad.txt", err)
+            self.assertIn("byte offset 200000 (0x80)", err)
+
+    def test_encoding_problems(self):
+        text = "aé€b".encode()
+        cases = [
+            ([], b"a\xe9\x1ab"),
+            (["--substitute=?"], b"a\xe9?b"),
+            (["--substitute=<?>"], b"a\xe9<?>b"),
+            (["--substitute="], b"a\xe9b"),
+            (["--on-error=skip"], b"a\xe9b"),
+        ]
+        for flags, expected in cases:
+            with self.subTest(flags=flags):
+                code, out, err = run("convert", "-t", "ISO-8859-1", *flags, stdin=text)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, expected)
+        code, _, err = run("convert", "-t", "ISO-8859-1", "--on-error=fail", stdin=text)
+        self.assertEqual(code, 1)
+        self.assertIn("character offset 2 (U+20AC)", err)
+        self.assertIn("ISO-8859-1", err)
+
+    def test_substitute_keeps_a_stateful_encoding_well_formed(self):
+        # The substitute is encoded like the text around it, inside the same shift state.
+        code, out, err = run("convert", "-t", "ISO-2022-JP", "--substitute=〓",
+                             stdin="日本é語".encode())
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.decode("iso2022_jp"), "日本〓語")
+
+    def test_bad_substitutes_are_usage_errors(self):
+        self.assertUsageError(["convert", "-t", "ASCII", "--substitute=é"],
+                              ["--substitute", "ASCII"])
+        self.assertUsageError(["convert", "-t", "ASCII", b"--substitute=\xff".decode("latin-1")],
+                              ["--substitute"])
+
+
+class OutputTest(ToolTestCase):
+    def test_output_file_is_written_and_replaced_atomically(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out.txt")
+            with open(out, "wb") as f:
+                f.write(b"old")
+            os.chmod(out, 0o640)
+            code, stdout, err = run("convert", "-t", "UCS-2", "-o", out, stdin="hé".encode())
+            self.assertEqual((code, stdout, err), (0, b"", ""))
+            with open(out, "rb") as f:
+                self.assertEqual(f.read().decode("utf-16"), "hé")
+            self.assertEqual(os.stat(out).st_mode & 0o777, 0o640)
+            self.assertEqual(os.listdir(tmp), ["out.txt"])
+
+    def test_failed_conversion_leaves_output_untouched(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out.txt")
+            with open(out, "wb") as f:
+                f.write(b"old")
+            code, _, err = run("convert", "-t", "ASCII", "--on-error=fail", "-o", out,
+                               stdin="naïve".encode())
+            self.assertEqual(code, 1, err)
+            with open(out, "rb") as f:
+                self.assertEqual(f.read(), b"old")
+            self.assertEqual(os.listdir(tmp), ["out.txt"])
+
+    def test_a_file_can_be_converted_in_place(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "text.txt")
+            with open(path, "wb") as f:
+                f.write("Grüße".encode("latin-1"))
+            code, _, err = run("convert", "-f", "Latin1", "-o", path, path)
+            self.assertEqual((code, err), (0, ""))
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), "Grüße".encode())
+
+    def test_setup_errors_create_no_output(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out.txt")
+            cases = [
+                (["-f", "no-such-encoding"], ["unknown encoding 'no-such-encoding'", "varnel list"]),
+                (["-t", "klingon"], ["unknown encoding 'klingon'"]),
+                (["-t", "JapaneseAutoDetect"], ["can only be read"]),
+                (["-f", "Unicode"], ["16-bit", "Unicode:UTF-8"]),
+                (["-o", os.path.join(tmp, "no-dir", "out.txt")], ["cannot create"]),
+            ]
+            for flags, mentions in cases:
+                with self.subTest(flags=flags):
+                    args = ["convert", *flags]
+                    if "-o" not in flags:
+                        args += ["-o", out]
+                    self.assertUsageError(args, mentions, stdin=b"text")
+            self.assertEqual(os.listdir(tmp), [])
+
+    def test_several_inputs_make_one_output_stream(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = []
+            for i, text in enumerate(["一", "二"]):
+                paths.append(os.path.join(tmp, f"{i}.txt"))
+                with open(paths[-1], "wb") as f:
+                    f.write(text.encode("utf-16"))  # each with its own byte-order mark
+            code, out, err = run("convert", "-f", "UCS-2", "-t", "ISO-2022-JP", *paths)
+            self.assertEqual((code, err), (0, ""))
+            self.assertEqual(out.decode("iso2022_jp"), "一二")
+            # One return to ASCII at the very end, none between the files.
+            self.assertEqual(out.count(b"\x1b(B"), 1, out)
+
+    def test_auto_detection_as_input(self):
+        sample = [row for row in manifest() if row[2] == "EUC-JP"][0]
+        code, out, err = run("convert", "-f", "JapaneseAutoDetect", sample[1])
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, master_text("japanese"))
+
+
+class StreamingTest(ToolTestCase):
+    def test_large_input_streams_in_bounded_memory(self):
+        import resource
+        import threading
+        size = 160 << 20
+        chunk = ("Grüße aus Köln, 日本語のテキスト. " * 1000).encode()
+        proc = subprocess.Popen([VARNEL, "convert", "-t", "UCS-2"], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+        def feed():
+            sent = 0
+            while sent < size:
+                proc.stdin.write(chunk)
+                sent += len(chunk)
+            proc.stdin.close()
+
+        writer = threading.Thread(target=feed)
+        writer.start()
+        produced = 0
+        while True:
+            block = proc.stdout.read(1 << 20)
+            if not block:
+                break
+            produced += len(block)
+        writer.join()
+        err = proc.stderr.read()
+        self.assertEqual(proc.wait(), 0, err)
+        sent = -(-size // len(chunk)) * len(chunk)
+        units = len(chunk.decode("utf-8")) * (sent // len(chunk))
+        self.assertEqual(produced, 2 + 2 * units)
+        peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        self.assertLess(peak_kib, 128 << 10, f"peak memory {peak_kib} KiB for a {size >> 20} MiB input")
+
+    def test_progress_line_only_on_a_terminal(self):
+        import pty
+        import threading
+        with tempfile.TemporaryDirectory() as tmp:
+            big = os.path.join(tmp, "big.txt")
+            with open(big, "wb") as f:
+                f.write(b"plain ascii text\n" * ((65 << 20) // 17 + 1))
+            master, slave = pty.openpty()
+            chunks = []
+
+            def drain():
+                while True:
+                    try:
+                        data = os.read(master, 4096)
+                    except OSError:
+                        return
+                    if not data:
+                        return
+                    chunks.append(data)
+
+            reader = threading.Thread(target=drain)
+            reader.start()
+            proc = subprocess.run([VARNEL, "convert", "-o", os.path.join(tmp, "out.txt"), big],
+                                  stderr=slave, stdout=subprocess.DEVNULL, timeout=300)
+            os.close(slave)
+            reader.join(timeout=10)
+            os.close(master)
+            shown = b"".join(chunks).decode("utf-8", "replace")
+            self.assertEqual(proc.returncode, 0, shown)
+            self.assertIn("big.txt", shown)
+            self.assertIn("%", shown)
+            self.assertTrue(shown.endswith("\r\x1b[K"), repr(shown[-40:]))
+            code, _, err = run("convert", "-o", os.path.join(tmp, "out2.txt"), big)
+            self.assertEqual((code, err), (0, ""))
 
 def main():
     global VARNEL, EXAMPLES
