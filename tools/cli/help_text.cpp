@@ -53,13 +53,15 @@ const char kConvertHelp[] =
 const char kListHelp[] =
     "Usage: varnel list [--json]\n"
     "\n"
-    "Lists every byte encoding the library knows, one per line: its primary name, its MIME\n"
-    "name, its code page, whether it can be written, and its aliases. Any of the names may be\n"
-    "given to 'varnel convert -f' and '-t'.\n"
+    "Lists every encoding the library registers, one per line: its primary name, its MIME\n"
+    "name, its code page, how convert can use it, and its aliases. USE is read,write for\n"
+    "the byte encodings, read for the auto-detecting ones (-f only), and 16-bit for the\n"
+    "internal 16-bit forms, which convert reads and writes through their byte forms (for\n"
+    "example Unicode:UTF-8 or UCS-2). Any name or alias may be given to -f and -t.\n"
     "\n"
     "Options:\n"
     "  --json      print a JSON array of objects with the keys id, name, aliases, mime,\n"
-    "              codepage, input and output instead\n"
+    "              codepage, kind (byte or 16-bit), input and output instead\n"
     "  -h, --help  show this text\n";
 
 }  // namespace
