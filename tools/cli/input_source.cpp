@@ -13,7 +13,8 @@ InputSource::InputSource(InputFile& file, Progress& progress)
     : file_(file), progress_(progress), buffer_(kReadSize) {}
 
 bool InputSource::FillBuffer() {
-    if (!read_error_.empty()) return false;
+    // The end is final: asking a terminal again after end of file would wait for more input.
+    if (at_end_ || !read_error_.empty()) return false;
     std::size_t n = 0;
     try {
         n = file_.Read(buffer_.data(), buffer_.size());
@@ -27,6 +28,7 @@ bool InputSource::FillBuffer() {
     position_ = buffer_.data();
     limit_ = buffer_.data() + n;
     progress_.Update(read_);
+    at_end_ = n == 0;
     return n > 0;
 }
 

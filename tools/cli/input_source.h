@@ -34,6 +34,7 @@ class InputSource final : public varnel::CharSource {
     std::vector<unsigned char> buffer_;
     uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
     uint64_t read_ = 0;
+    bool at_end_ = false;
     std::string read_error_;
 };
 
