@@ -91,9 +91,9 @@ class UsageTest(ToolTestCase):
             missing = os.path.join(tmp, "missing.txt")
             out = os.path.join(tmp, "out.txt")
             for args, mentions in [
-                (["convert", missing], ["cannot read", "missing.txt"]),
-                (["convert", tmp], ["is a directory"]),
-                (["convert", "-o", out, missing], ["missing.txt"]),
+                (["convert", "-f", "Latin1", "-t", "ASCII", missing], ["cannot read", "missing.txt"]),
+                (["convert", "-f", "Latin1", "-t", "ASCII", tmp], ["is a directory"]),
+                (["convert", "-f", "Latin1", "-t", "ASCII", "-o", out, missing], ["missing.txt"]),
             ]:
                 with self.subTest(args=args):
                     self.assertUsageError(args, mentions)
