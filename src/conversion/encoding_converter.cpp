@@ -38,7 +38,11 @@ ExternalEncodingConverter::ExternalEncodingConverter(CharSource& input,
         reporter_ = from.CreateDecodingSource(input, arena_.Allocator());
         decodingStage_ = reporter_;
         DeleteSecond(decodingStage_);
-        if (decodingStage_ == nullptr) return;
+        if (decodingStage_ == nullptr) {
+            // Nothing to read: the converter is at end of data, and still names its input.
+            inputEncoding_ = &from;
+            return;
+        }
         encodingStage_ = to.CreateEncodingSource(*decodingStage_, arena_.Allocator());
         if (encodingStage_ == nullptr) throw InvalidOutputEncoding(to);
         DeleteFirst(encodingStage_);

@@ -1,0 +1,112 @@
+// Arbitrary bytes decoded with any registered byte encoding: the decoding source gives the
+// same units whether its input comes whole or one byte at a time, the decoding sink agrees
+// with it, and encoding those units back gives the same bytes through a source and a sink.
+// Every problem is answered by the default behavior, so nothing may throw.
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/streams/char16_sink.h>
+#include <varnel/streams/char16_source.h>
+#include <varnel/streams/char_sink.h>
+#include <varnel/streams/char_source.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using varnel::ky_wchar;
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+template <class Base, class Unit>
+class ChunkedSource final : public Base {
+  public:
+    ChunkedSource(const std::vector<Unit>& units, std::size_t chunk)
+        : next_(units.data()), end_(units.data() + units.size()), chunk_(chunk) {}
+
+  protected:
+    bool FillBuffer() override {
+        if (next_ == end_) return false;
+        const std::size_t count = std::min(chunk_, static_cast<std::size_t>(end_ - next_));
+        this->position_ = next_;
+        this->limit_ = next_ + count;
+        next_ += count;
+        return true;
+    }
+
+  private:
+    const Unit* next_;
+    const Unit* end_;
+    std::size_t chunk_;
+};
+
+template <class Base, class Unit>
+class VectorSink final : public Base {
+  public:
+    void Flush() override {}
+    std::vector<Unit> units;
+
+  protected:
+    void PutBuffer(const Unit* begin, const Unit* end) override {
+        units.insert(units.end(), begin, end);
+    }
+};
+
+template <class Unit, class Source>
+std::vector<Unit> Drain(Source& source) {
+    std::vector<Unit> result;
+    const Unit* begin = nullptr;
+    const Unit* end = nullptr;
+    while (source.GetBuffer(begin, end)) {
+        result.insert(result.end(), begin, end);
+        source.DoneWith(end);
+    }
+    return result;
+}
+
+std::vector<ky_wchar> Decode(const varnel::ExternalEncoding& encoding,
+                             const std::vector<unsigned char>& bytes, std::size_t chunk) {
+    ChunkedSource<varnel::CharSource, unsigned char> input(bytes, chunk);
+    varnel::InternalEncodingConverter converter(input, encoding,
+                                                varnel::InternalEncoding::Unicode());
+    return Drain<ky_wchar>(converter);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const uint32_t count = varnel::ExternalEncoding::Count();
+    if (size == 0 || count == 0) return 0;
+    const varnel::ExternalEncoding& encoding = *varnel::ExternalEncoding::Lookup(data[0] % count);
+    if (!encoding.IsValidForInput()) return 0;
+    const std::vector<unsigned char> bytes(data + 1, data + size);
+
+    const std::vector<ky_wchar> whole = Decode(encoding, bytes, bytes.size() + 1);
+    Require(Decode(encoding, bytes, 1) == whole);
+    VectorSink<varnel::Char16Sink, ky_wchar> decoded;
+    {
+        varnel::ExternalEncodingConverterSink sink(encoding, varnel::InternalEncoding::Unicode(),
+                                                   decoded);
+        for (const unsigned char& byte : bytes)
+            sink.Put(&byte, &byte + 1);
+    }
+    Require(decoded.units == whole);
+
+    if (!encoding.IsValidForOutput()) return 0;
+    ChunkedSource<varnel::Char16Source, ky_wchar> units(whole, 3);
+    varnel::ExternalEncodingConverter encoder(units, varnel::InternalEncoding::Unicode(), encoding);
+    const std::vector<unsigned char> encoded = Drain<unsigned char>(encoder);
+    VectorSink<varnel::CharSink, unsigned char> sunk;
+    {
+        varnel::InternalEncodingConverterSink sink(varnel::InternalEncoding::Unicode(), encoding,
+                                                   sunk);
+        sink.Put(whole.data(), whole.data() + whole.size());
+    }
+    Require(sunk.units == encoded);
+    return 0;
+}
