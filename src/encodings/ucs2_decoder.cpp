@@ -1,50 +1,62 @@
 #include <varnel/encodings/ucs2_decoder.h>
 
-#include <algorithm>
-
 namespace varnel {
 
 UCS2Decoder::UCS2Decoder(bool bigEndian) : defaultBigEndian_(bigEndian), bigEndian_(bigEndian) {}
 
-UCS2Decoder::~UCS2Decoder() = default;
+ky_wchar UCS2Decoder::Unit(unsigned char first, unsigned char second) const {
+    return bigEndian_ ? static_cast<ky_wchar>((first << 8) | second)
+                      : static_cast<ky_wchar>((second << 8) | first);
+}
 
 int32_t UCS2Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
     for (;;) {
-        if (!hasPending_ && !checkMark_) {
-            // Whole pairs, no mark to look for: straight through.
-            const std::ptrdiff_t pairs = std::min((inEnd - in) / 2, outEnd - out);
-            const unsigned char* stop = in + 2 * pairs;
-            if (bigEndian_) {
-                for (; in != stop; in += 2)
-                    *out++ = static_cast<ky_wchar>(in[0] << 8 | in[1]);
-            } else {
-                for (; in != stop; in += 2)
-                    *out++ = static_cast<ky_wchar>(in[1] << 8 | in[0]);
-            }
-        }
         if (in == inEnd) return kInputExhausted;
         if (out == outEnd) return kOutputFull;
-        const unsigned char byte = *in++;
         if (!hasPending_) {
-            pending_ = byte;
+            if (!checkMark_) {
+                DecodeRun(in, inEnd, out, outEnd);
+                if (in == inEnd || out == outEnd) continue;
+            }
+            pending_ = *in++;
             hasPending_ = true;
             continue;
         }
+        const unsigned char first = pending_;
+        const unsigned char second = *in++;
         hasPending_ = false;
         if (checkMark_) {
             checkMark_ = false;
-            if (pending_ == 0xFE && byte == 0xFF) {
+            if (first == 0xFE && second == 0xFF) {
                 bigEndian_ = true;
                 continue;
             }
-            if (pending_ == 0xFF && byte == 0xFE) {
+            if (first == 0xFF && second == 0xFE) {
                 bigEndian_ = false;
                 continue;
             }
         }
-        *out++ = static_cast<ky_wchar>(bigEndian_ ? pending_ << 8 | byte : byte << 8 | pending_);
+        *out++ = Unit(first, second);
     }
+}
+
+void UCS2Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                            ky_wchar* outEnd) const {
+    std::ptrdiff_t pairs = (inEnd - in) / 2;
+    if (outEnd - out < pairs) pairs = outEnd - out;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    ky_wchar* const stop = o + pairs;
+    if (bigEndian_) {
+        for (; o != stop; ++o, p += 2)
+            *o = static_cast<ky_wchar>((p[0] << 8) | p[1]);
+    } else {
+        for (; o != stop; ++o, p += 2)
+            *o = static_cast<ky_wchar>((p[1] << 8) | p[0]);
+    }
+    in = p;
+    out = o;
 }
 
 int32_t UCS2Decoder::Finish(ky_wchar*&, ky_wchar*) {

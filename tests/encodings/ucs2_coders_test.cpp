@@ -29,6 +29,9 @@ TEST(UCS2Decoder, MarksAndOrders) {
         {"second mark is a character", true, {0xFE, 0xFF, 0xFE, 0xFF, 0x00, 0x41}, {0xFEFF, 0x41}},
         {"odd byte dropped", true, {0x00, 0x41, 0x00}, {0x41}},
         {"surrogates as they are", true, {0xD8, 0x00, 0xDC, 0x00}, {0xD800, 0xDC00}},
+        {"mark after the first pair", false, {0x41, 0x00, 0xFF, 0xFE}, {0x41, 0xFEFF}},
+        {"mark alone", false, {0xFF, 0xFE}, {}},
+        {"one byte", true, {0xFE}, {}},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : {0, 1, 3}) {

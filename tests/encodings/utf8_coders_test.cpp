@@ -98,25 +98,64 @@ TEST(UTF8Decoder, Cases) {
         {"encoded surrogate taken as it comes", {0xED, 0xA0, 0x80}, {0xD800}, {0xD800}},
         {"cut off by the end", {0x41, 0xE4, 0xB8}, {0x41}, {0x41}},
         {"mark decodes as a character", {0xEF, 0xBB, 0xBF, 0x41}, {0xFEFF, 0x41}, {0xFEFF, 0x41}},
+        {"last code point", {0xF4, 0x8F, 0xBF, 0xBF}, {0xDBFF, 0xDFFF}, {Problem(4)}},
+        {"five bytes", {0xF8, 0x88, 0x80, 0x80, 0x80}, {Problem(4)}, {Problem(4)}},
+        {"0xFF starts six bytes", {0xFF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}, {Problem(4)}, {Problem(4)}},
+        {"overlong two bytes in three", {0xE0, 0x9F, 0xBF}, {Problem(3)}, {Problem(3)}},
+        {"overlong five bytes", {0xF8, 0x87, 0xBF, 0xBF, 0xBF}, {Problem(3)}, {Problem(3)}},
+        {"shortest two bytes", {0xC2, 0x80}, {0x80}, {0x80}},
+        {"two strays",
+         {0x41, 0xBF, 0x80, 0x42},
+         {0x41, Problem(3), Problem(3), 0x42},
+         {0x41, Problem(3), Problem(3), 0x42}},
+        {"broken inside four", {0xF0, 0x90, 0x80, 0x2C}, {Problem(3), 0x2C}, {Problem(3), 0x2C}},
+        {"broken by a lead that completes",
+         {0xE4, 0xE4, 0xB8, 0x80},
+         {Problem(3), 0x4E00},
+         {Problem(3), 0x4E00}},
+        {"stray after a break",
+         {0xC3, 0x41, 0xA9},
+         {Problem(3), 0x41, Problem(3)},
+         {Problem(3), 0x41, Problem(3)}},
     };
     for (const DecodeCase& c : cases) {
         for (bool supplementary : {true, false}) {
             const Trace& want = supplementary ? c.withPairs : c.withoutPairs;
             EXPECT_EQ(Decode(supplementary, c.bytes), want) << c.what;
-            EXPECT_EQ(Decode(supplementary, c.bytes, 1), want) << c.what << ", byte by byte";
+            // Every piece size, so every split point too.
+            for (std::size_t chunk = 1; chunk < c.bytes.size(); ++chunk)
+                EXPECT_EQ(Decode(supplementary, c.bytes, chunk), want) << c.what << ", " << chunk;
             EXPECT_EQ(Decode(supplementary, c.bytes, 0, 2), want) << c.what << ", room 2";
+            EXPECT_EQ(Decode(supplementary, c.bytes, 1, 2), want) << c.what << ", 1, room 2";
         }
     }
 }
 
-TEST(UTF8Decoder, AsksForTwoUnitsOfRoom) {
+TEST(UTF8Decoder, LeavesTheBreakingByteForTheNextCall) {
     UTF8Decoder decoder(true);
-    const unsigned char bytes[] = {0x41};
-    ky_wchar buffer[1];
+    const unsigned char bytes[] = {0xE4, 0xB8, 0x22};
     const unsigned char* in = bytes;
+    ky_wchar buffer[4];
     ky_wchar* out = buffer;
-    EXPECT_EQ(decoder.Decode(in, bytes + 1, out, buffer + 1), kOutputFull);
-    EXPECT_EQ(in, bytes);
+    EXPECT_EQ(decoder.Decode(in, bytes + 3, out, buffer + 4), kIllegalByteSequence);
+    EXPECT_EQ(in, bytes + 2);
+    EXPECT_EQ(out, buffer);
+    EXPECT_EQ(decoder.Decode(in, bytes + 3, out, buffer + 4), kInputExhausted);
+    ASSERT_EQ(out, buffer + 1);
+    EXPECT_EQ(buffer[0], 0x22);
+}
+
+TEST(UTF8Decoder, ResetDropsAPendingSequence) {
+    UTF8Decoder decoder(true);
+    const unsigned char lead[] = {0xE4, 0xB8};
+    const unsigned char rest[] = {0x80};
+    const unsigned char* in = lead;
+    ky_wchar buffer[2];
+    ky_wchar* out = buffer;
+    EXPECT_EQ(decoder.Decode(in, lead + 2, out, buffer + 2), kInputExhausted);
+    decoder.Reset();
+    in = rest;
+    EXPECT_EQ(decoder.Decode(in, rest + 1, out, buffer + 2), kIllegalByteSequence);
 }
 
 struct EncodeCase {
@@ -154,9 +193,48 @@ TEST(UTF8Encoder, Cases) {
         for (bool supplementary : {true, false}) {
             const Trace& want = supplementary ? c.withPairs : c.withoutPairs;
             EXPECT_EQ(Encode(supplementary, c.units), want) << c.what;
-            EXPECT_EQ(Encode(supplementary, c.units, 1), want) << c.what << ", unit by unit";
+            for (std::size_t chunk = 1; chunk < c.units.size(); ++chunk)
+                EXPECT_EQ(Encode(supplementary, c.units, chunk), want) << c.what << ", " << chunk;
             EXPECT_EQ(Encode(supplementary, c.units, 0, 6), want) << c.what << ", room 6";
+            EXPECT_EQ(Encode(supplementary, c.units, 1, 6), want) << c.what << ", 1, room 6";
         }
+    }
+}
+
+TEST(UTF8Encoder, BudgetCountsAPairAsFourBytes) {
+    UTF8Encoder encoder(true);
+    const ky_wchar units[] = {0xD800, 0xDC00};
+    const ky_wchar* in = units;
+    unsigned char buffer[16];
+    unsigned char* out = buffer;
+    EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 16, 3), kBudgetExhausted);
+    EXPECT_EQ(out, buffer);
+}
+
+// A pending high surrogate is written at the end unless the budget ran out before it: then
+// the text was cut there, and nothing more may go out.
+TEST(UTF8Encoder, FinishWritesAPendingHighSurrogateWithinTheBudgetOnly) {
+    unsigned char buffer[8];
+    {
+        UTF8Encoder encoder(true);
+        const ky_wchar units[] = {0xD800};
+        const ky_wchar* in = units;
+        unsigned char* out = buffer;
+        EXPECT_EQ(encoder.Encode(in, units + 1, out, buffer + 8, -1), kInputExhausted);
+        EXPECT_EQ(out, buffer);
+        unsigned char* tight = buffer + 6;
+        EXPECT_EQ(encoder.Finish(tight, buffer + 8), kOutputFull);
+        EXPECT_EQ(encoder.Finish(out, buffer + 8), kFinished);
+        EXPECT_EQ(out, buffer + 3);
+    }
+    {
+        UTF8Encoder encoder(true);
+        const ky_wchar units[] = {0xD800, 0x41};
+        const ky_wchar* in = units;
+        unsigned char* out = buffer;
+        EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 8, 2), kBudgetExhausted);
+        EXPECT_EQ(encoder.Finish(out, buffer + 8), kFinished);
+        EXPECT_EQ(out, buffer);
     }
 }
 

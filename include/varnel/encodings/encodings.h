@@ -3,6 +3,7 @@
 #pragma once
 
 #include <varnel/encodings/byte_grammar.h>
+#include <varnel/encodings/byte_order_mark_transcoders.h>
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/encodings/table_driven_encoding.h>
 #include <varnel/encodings/table_encoder.h>

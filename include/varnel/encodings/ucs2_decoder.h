@@ -1,26 +1,38 @@
-// The byte stage of the UCS-2 encodings: pairs of bytes into 16-bit units.
-//
-// A byte-order mark (FE FF or FF FE) in the first two bytes is consumed and sets the order; a
-// decoder without one uses the encoding's default order. Every pair is a unit, so there is no
-// problem to report; an odd byte left at the end is dropped by Finish.
+// The byte stage of the UCS-2 encodings: pairs of bytes to 16-bit units, in either byte order.
 #pragma once
+
+#include <cstdint>
 
 #include <varnel/encoding/external_decoder.h>
 
 namespace varnel {
 
+// The first two bytes after construction or Reset may be a byte-order mark (FE FF or FF FE):
+// it is consumed without output and sets the byte order for the rest of the text. Without one
+// the encoding's own order holds. There is no illegal input: every pair is a unit, and a byte
+// left over at the end is dropped by Finish without a report.
+//
+// Room: kOutputFull is returned before each byte when no room is left.
 class UCS2Decoder final : public ExternalDecoder {
   public:
     explicit UCS2Decoder(bool bigEndian);
-    ~UCS2Decoder() override;
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
-    // Drops a pending byte, returns to the default order and looks for a mark again.
     void Reset() override;
 
+    // The order a text without a mark is read in.
+    bool DefaultBigEndian() const { return defaultBigEndian_; }
+    // The order in force now (after any mark).
+    bool BigEndian() const { return bigEndian_; }
+
   private:
+    ky_wchar Unit(unsigned char first, unsigned char second) const;
+    // Decodes whole pairs once the mark check is over and no byte is pending.
+    void DecodeRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                   ky_wchar* outEnd) const;
+
     bool defaultBigEndian_;
     bool bigEndian_;
     bool hasPending_ = false;

@@ -1,35 +1,57 @@
-// The byte stage of the UTF-8 encodings.
-//
-// Results: kIllegalByteSequence for a continuation byte without a lead (consumed), for a lead
-// byte not followed by enough continuation bytes (the unfinished bytes are consumed, the byte
-// that broke them is not: the next call decodes it afresh), and for an overlong form (the whole
-// sequence consumed: C0 80 is not U+0000 and C0 AF is not '/'). kNoCharacterDefined for a value
-// above 0x10FFFF, or above 0xFFFF without the supplementary flag (the Unicode 1.1 variants).
-// Encoded surrogates are taken as they come. Leads 0xF8-0xFF start five- and six-byte forms.
-// It asks for two units of room before each byte; a sequence cut off by the end is dropped.
+// The byte stage of the UTF-8 encodings: UTF-8 bytes to the 16-bit units of the parent
+// internal encoding.
 #pragma once
+
+#include <cstdint>
 
 #include <varnel/encoding/external_decoder.h>
 
 namespace varnel {
 
+// Decodes one sequence at a time; a sequence may be split across calls at any byte.
+//
+// Results beyond the protocol's 1 and 2:
+// - kIllegalByteSequence: a continuation byte without a lead; a lead byte not followed by
+//   enough continuation bytes; an overlong form (C0 80, E0 80 AF...). A byte that breaks an
+//   unfinished sequence is not consumed with it: the problem covers the unfinished sequence
+//   only, and the next call decodes that byte afresh. So a quotation mark or an angle bracket
+//   that follows a stray lead byte is never swallowed.
+// - kNoCharacterDefined: a value above U+10FFFF (the five- and six-byte forms allow up to
+//   0x7FFFFFFF), or above U+FFFF when supplementary values are off.
+// Encoded surrogates (ED A0 80 is U+D800) are taken as the units they name, so that the
+// encoder's three-byte form of an unpaired surrogate reads back as that surrogate.
+//
+// Room: kOutputFull is returned before each byte when fewer than two units of room are left,
+// even for an ASCII byte.
 class UTF8Decoder final : public ExternalDecoder {
   public:
-    // `supplementary`: values above 0xFFFF become surrogate pairs.
+    // `supplementary`: values above U+FFFF become surrogate pairs (the variants of Unicode
+    // 2.0); without it they have no character (the variants of Unicode 1.1).
     explicit UTF8Decoder(bool supplementary);
-    ~UTF8Decoder() override;
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
+    // A sequence cut off by the end of the input is dropped without a report.
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
     void Reset() override;
 
+    bool Supplementary() const { return supplementary_; }
+
   private:
+    // Decodes whole well-formed sequences while nothing is pending, and stops at the first
+    // byte that needs the step-by-step path (a split, a malformed or out-of-range sequence).
+    void DecodeRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                   ky_wchar* outEnd) const;
+    // Writes the completed value, or returns the problem it is.
+    int32_t Complete(ky_wchar*& out);
+    void ClearSequence();
+
     bool supplementary_;
-    // Continuation bytes still expected, and how many the sequence has in all.
+    // Continuation bytes still expected; 0 when no sequence is pending.
     uint32_t remaining_ = 0;
-    uint32_t length_ = 0;
     uint32_t accumulated_ = 0;
+    // The smallest value a sequence of the pending length may carry; below it is overlong.
+    uint32_t minimum_ = 0;
 };
 
 }  // namespace varnel
