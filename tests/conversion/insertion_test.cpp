@@ -182,6 +182,35 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheSourceReadyToGoOn) {
     EXPECT_EQ(read, (Units{'a', 'b', 'c', 'd', 'e'}));
 }
 
+TEST_F(Insertion, ThrowingHandlerLeavesTheEncodingSourceReadyToGoOn) {
+    Scripted behavior;
+    behavior.onEncode = [](const InternalToExternalConversionProblem& problem) {
+        problem.InsertOutput("*");
+        throw Strict();
+    };
+    const Units units = {'a', 0x4E00, 'b', 0x141, 0x4E01, 'c'};
+    BufferChar16Source input(units.data(), units.data() + units.size());
+    ExternalEncodingConverter converter(input, Unicode(), toy);
+    converter.SetBehavior(&behavior);
+    Bytes read;
+    int thrown = 0;
+    for (;;) {
+        try {
+            const unsigned char* begin = nullptr;
+            const unsigned char* end = nullptr;
+            if (!converter.GetBuffer(begin, end)) break;
+            read.insert(read.end(), begin, end);
+            converter.DoneWith(end);
+        } catch (const Strict&) {
+            ++thrown;
+        }
+    }
+    EXPECT_EQ(thrown, 2);
+    // What the handler inserted before throwing still comes out, after what came before.
+    // Inserted bytes go out as they are, inside whatever shift state the encoder is in.
+    EXPECT_EQ(read, (Bytes{'a', '*', 'b', 0x0E, 0x41, '*', 0x0F, 'c'}));
+}
+
 TEST_F(Insertion, ThrowingHandlerLeavesTheSinkReadyToGoOn) {
     Scripted behavior;
     behavior.onEncode = [](const InternalToExternalConversionProblem&) { throw Strict(); };
