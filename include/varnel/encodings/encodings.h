@@ -9,5 +9,6 @@
 #include <varnel/encodings/table_encoder.h>
 #include <varnel/encodings/ucs2_decoder.h>
 #include <varnel/encodings/ucs2_encoder.h>
+#include <varnel/encodings/unicode_internal.h>
 #include <varnel/encodings/utf8_decoder.h>
 #include <varnel/encodings/utf8_encoder.h>
