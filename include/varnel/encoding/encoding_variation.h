@@ -15,6 +15,9 @@
 //   once if AlreadyAppliedTo(e), else allocate the variant from the heap with the variant
 //   constructor (e, *this, names or null, no MIME name, code page 0) and append it to a
 //   TextEncodingList behind CountVariants and GetVariant. Variants live until the process ends.
+// - A variant may be made while its parent is still inside its InternalEncoding constructor
+//   (a new encoding is offered to the variations from there): the variant's constructor may
+//   keep a reference to the parent but must not call the parent's virtual operations.
 #pragma once
 
 #include <cstdint>
