@@ -6,6 +6,7 @@
 #include <varnel/foundation/startup.h>
 
 #include <varnel/conversion/behavior.h>
+#include <varnel/encoding/encoding_variation.h>
 
 #include "chardata/register_named_character_tests.h"
 #include "encoding/attach_encodings.h"
@@ -19,6 +20,7 @@ bool gAttached = false;
 
 void Attach() {
     // 1. The ByteOrderMark variation.
+    EncodingVariation::ByteOrderMark();
     // 2. The 71 named character tests, properties and scripts, in their registry order.
     RegisterNamedCharacterTests();
     // 3. Every base encoding, with what their constructors need pulled forward.
@@ -26,9 +28,13 @@ void Attach() {
     // 4. The Java variation.
     // 5. The two romaji machines.
     // 6. The PlatformByteOrder, BigEndian and LittleEndian variations.
+    EncodingVariation::PlatformByteOrder();
+    EncodingVariation::BigEndian();
+    EncodingVariation::LittleEndian();
     // 7. Built-in default behavior.
     VarnelBehavior::InitialDefaultBehavior();
     // 8. The UTF7 and UTF8 variations.
+    EncodingVariation::UTF8();
     // The per-thread token cell needs no slot allocation: it is a thread_local made on
     // first use (see thread_state.cpp).
     gAttached = true;

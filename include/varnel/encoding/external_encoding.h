@@ -95,6 +95,18 @@ class ExternalEncoding : public TextEncoding {
     static ExternalEncoding& IBM037();
     static ExternalEncoding& EBCDIK();
 
+    // The usual variants of the internal encodings. Each makes sure the internal encoding and
+    // the variations it needs exist, then returns the variant.
+    // Unicode 2.0 (1.1) + ByteOrderMark + PlatformByteOrder: "UCS-2".
+    static ExternalEncoding& Unicode20ByteStream();
+    static ExternalEncoding& Unicode11ByteStream();
+    // Unicode 2.0 (1.1) + BigEndian: "BMP", high byte first without a mark.
+    static ExternalEncoding& Unicode20BigEndian();
+    static ExternalEncoding& Unicode11BigEndian();
+    // Unicode 2.0 (1.1) + UTF8: "UTF-8".
+    static ExternalEncoding& Unicode20UTF8();
+    static ExternalEncoding& Unicode11UTF8();
+
   protected:
     // Both register the encoding as TextEncoding does, append it to the external list and
     // then apply every existing variation to it.

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <varnel/encodings/byte_grammar.h>
+#include <varnel/encodings/byte_order_mark.h>
 #include <varnel/encodings/byte_order_mark_transcoders.h>
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/encodings/table_driven_encoding.h>
 #include <varnel/encodings/table_encoder.h>
 #include <varnel/encodings/ucs2_decoder.h>
 #include <varnel/encodings/ucs2_encoder.h>
+#include <varnel/encodings/ucs2_encoding.h>
 #include <varnel/encodings/unicode_internal.h>
 #include <varnel/encodings/utf8_decoder.h>
 #include <varnel/encodings/utf8_encoder.h>
+#include <varnel/encodings/utf8_encoding.h>

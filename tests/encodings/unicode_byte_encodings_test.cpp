@@ -1,0 +1,189 @@
+// The UCS-2 and UTF-8 variants through the library's converters: names, marks and byte
+// orders, the Unicode 1.1 repertoire, problems, split input, and conversion between any two
+// of the encodings built here.
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/encodings/ucs2_encoding.h>
+#include <varnel/streams/buffer_sources.h>
+#include <varnel/streams/string_sinks.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/streaming_equivalence.h"
+
+namespace varnel {
+namespace {
+
+using testing::Bytes;
+using testing::Units;
+
+Bytes EncodeWith(const char* name, const Units& units) {
+    const ExternalEncoding* encoding = ExternalEncoding::Lookup(name);
+    EXPECT_NE(encoding, nullptr) << name;
+    return encoding ? testing::EncodeThroughSource(*encoding, units, 0) : Bytes();
+}
+
+Units DecodeWith(const char* name, const Bytes& bytes) {
+    const ExternalEncoding* encoding = ExternalEncoding::Lookup(name);
+    EXPECT_NE(encoding, nullptr) << name;
+    return encoding ? testing::DecodeThroughSource(*encoding, bytes, 0) : Units();
+}
+
+TEST(UnicodeByteEncodings, Names) {
+    InternalEncoding& u20 = InternalEncoding::Unicode20();
+    InternalEncoding& u11 = InternalEncoding::Unicode11();
+    const EncodingVariationID bom = EncodingVariationID::ByteOrderMark();
+    EXPECT_EQ(TextEncoding::Lookup("UCS-2"), &ExternalEncoding::Unicode20ByteStream());
+    EXPECT_EQ(TextEncoding::Lookup("Unicode20:BOM:UCS2"), &ExternalEncoding::Unicode20ByteStream());
+    EXPECT_EQ(TextEncoding::Lookup("Unicode:UCS-2"),
+              u20.LookupVariant(EncodingVariationID::PlatformByteOrder()));
+    EXPECT_EQ(TextEncoding::Lookup("BMP"), &ExternalEncoding::Unicode20BigEndian());
+    EXPECT_EQ(TextEncoding::Lookup("Mac"),
+              u20.LookupVariant(bom + EncodingVariationID::BigEndian()));
+    EXPECT_EQ(TextEncoding::Lookup("x86"),
+              u20.LookupVariant(bom + EncodingVariationID::LittleEndian()));
+    EXPECT_EQ(TextEncoding::Lookup("utf-8"), &ExternalEncoding::Unicode20UTF8());
+    EXPECT_EQ(TextEncoding::Lookup("Unicode 1.1:utf-8"), &ExternalEncoding::Unicode11UTF8());
+    EXPECT_EQ(ExternalEncoding::Unicode11ByteStream().GetParentEncoding()->GetParentEncoding(),
+              &u11);
+    EXPECT_EQ(ExternalEncoding::Unicode11BigEndian().GetParentEncoding(), &u11);
+    EXPECT_STREQ(ExternalEncoding::Unicode11UTF8().Name(), "Unicode11:UTF8");
+    EXPECT_EQ(ExternalEncoding::Unicode20UTF8().MimeName(), nullptr);
+    EXPECT_STREQ(u11.LookupVariant(bom)->Name(), "Unicode11:BOM");
+    EXPECT_STREQ(u20.LookupVariant(EncodingVariationID::PlatformByteOrder())->Name(),
+                 "Unicode20:UCS2");
+    EXPECT_STREQ(TextEncoding::Lookup("Unicode20:BOM:UTF8")->Name(), "Unicode20:BOM:UTF8");
+    EXPECT_FALSE(ExternalEncoding::Unicode20ByteStream().IsByteOriented());
+    EXPECT_TRUE(ExternalEncoding::Unicode20UTF8().IsByteOriented());
+    // Six variations over four internal encodings would make 24; UTF-7 and Java are not here.
+    uint32_t variants = 0;
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i)
+        variants += ExternalEncoding::Lookup(i)->IsVariantEncoding() ? 1 : 0;
+    EXPECT_EQ(variants, 16u);
+    EXPECT_EQ(InternalEncoding::Count(), 4u);
+}
+
+// The named UCS-2 encodings on this little-endian machine.
+TEST(UnicodeByteEncodings, MarksAndByteOrders) {
+    ASSERT_FALSE(UCS2Variation::PlatformIsBigEndian());
+    struct Case {
+        const char* name;
+        Bytes encodedA;
+        std::vector<std::pair<Bytes, Units>> decoded;
+    };
+    const Case cases[] = {
+        {"UCS-2",
+         {0xFF, 0xFE, 0x41, 0x00},
+         {{{0xFE, 0xFF, 0x00, 0x41}, {0x41}},
+          {{0x41, 0x00}, {0x41}},
+          {{0x00, 0x41}, {0x4100}},
+          {{0x41, 0x00, 0x42}, {0x41}}}},
+        {"big-endian",
+         {0xFE, 0xFF, 0x00, 0x41},
+         {{{0xFE, 0xFF, 0xFE, 0xFF, 0x00, 0x41}, {0x41}},
+          {{0xFF, 0xFE, 0x41, 0x00}, {0x41}},
+          {{0x00, 0x41}, {0x41}}}},
+        {"little-endian",
+         {0xFF, 0xFE, 0x41, 0x00},
+         {{{0x41, 0x00}, {0x41}}, {{0xFE, 0xFF, 0x00, 0x41}, {0x41}}}},
+        {"BMP",
+         {0x00, 0x41},
+         {{{0xFE, 0xFF, 0xFE, 0xFF, 0x00, 0x41}, {0xFEFF, 0x41}}, {{0x00, 0x41}, {0x41}}}},
+        {"Unicode20:BOM:UTF8",
+         {0xEF, 0xBB, 0xBF, 0x41},
+         {{{0xEF, 0xBB, 0xBF, 0x41}, {0x41}}, {{0x41}, {0x41}}}},
+        {"UTF-8", {0x41}, {{{0xEF, 0xBB, 0xBF, 0x41}, {0xFEFF, 0x41}}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeWith(c.name, {0x41}), c.encodedA) << c.name;
+        EXPECT_EQ(EncodeWith(c.name, {}), Bytes()) << c.name << ": an empty text gets no mark";
+        for (const auto& d : c.decoded)
+            EXPECT_EQ(DecodeWith(c.name, d.first), d.second) << c.name;
+    }
+}
+
+TEST(UnicodeByteEncodings, Unicode11Repertoire) {
+    // Unicode 2.0's U+AC00 is U+3400 in Unicode 1.1; U+BB5E has no 1.1 code.
+    EXPECT_EQ(EncodeWith("Unicode11:UTF8", {0xAC00, 0xBB5E}),
+              (Bytes{0xE3, 0x90, 0x80, 0xEF, 0xBF, 0xBD}));
+    EXPECT_EQ(DecodeWith("Unicode11:UTF8", {0xE3, 0x90, 0x80}), (Units{0xAC00}));
+    EXPECT_EQ(DecodeWith("Unicode11:UTF8", {0xF0, 0x90, 0x80, 0x80}), (Units{0xFFFD}));
+    EXPECT_EQ(EncodeWith("Unicode11:BigEndian", {0xD800, 0xDC00, 0xAC00}),
+              (Bytes{0xD8, 0x00, 0xDC, 0x00, 0x34, 0x00}));
+    EXPECT_EQ(DecodeWith("Unicode20:UTF8", {0xF0, 0x90, 0x80, 0x80}), (Units{0xD800, 0xDC00}));
+}
+
+TEST(UnicodeByteEncodings, ProblemsThroughTheDefaultBehavior) {
+    EXPECT_EQ(DecodeWith("UTF-8", {0xC3, 0x22, 0x3C}), (Units{0xFFFD, 0x22, 0x3C}));
+    EXPECT_EQ(DecodeWith("UTF-8", {0xC0, 0xAF}), (Units{0xFFFD}));
+    EXPECT_EQ(DecodeWith("UTF-8", {0xF4, 0x90, 0x80, 0x80}), (Units{0xFFFD}));
+    EXPECT_EQ(EncodeWith("UTF-8", {0xD800, 0x41}), (Bytes{0xED, 0xA0, 0x80, 0x41}));
+    EXPECT_EQ(EncodeWith("UTF-8", {0x41, 0xDBFF}), (Bytes{0x41, 0xED, 0xAF, 0xBF}));
+}
+
+TEST(UnicodeByteEncodings, SplitInputGivesTheSameResult) {
+    std::mt19937 random(5);
+    Units units(1500);
+    for (auto& u : units)
+        u = static_cast<ky_wchar>(random() % 2 ? random() & 0x7F : random());
+    Bytes bytes(1500);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(random() % 3 ? random() & 0x7F : random());
+    bytes[0] = 0xFE;
+    bytes[1] = 0xFF;
+    for (const char* name : {"UCS-2", "big-endian", "little-endian", "BMP", "UTF-8",
+                             "Unicode20:BOM:UTF8", "Unicode11:UTF8", "Unicode11:BOM:UCS2"}) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(name);
+        EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes)) << name;
+        EXPECT_TRUE(testing::EncodesAlikeInEveryChunking(encoding, units)) << name;
+    }
+    for (ExternalEncoding& (*encoding)() : {ExternalEncoding::ISOLatin2, ExternalEncoding::IBM037,
+                                            ExternalEncoding::HalfWidthKatakana}) {
+        EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding(), bytes)) << encoding().Name();
+        EXPECT_TRUE(testing::EncodesAlikeInEveryChunking(encoding(), units)) << encoding().Name();
+    }
+}
+
+// Bytes of one encoding into another, through the byte-to-byte converter source and sink.
+TEST(UnicodeByteEncodings, AnyTwoConvertBothWays) {
+    // Letters and digits that every encoding here holds, and the round trip through each.
+    const Units text = {0x48, 0x65, 0x6C, 0x6C, 0x6F, 0x20, 0x30, 0x31, 0x7A};
+    std::vector<const ExternalEncoding*> all;
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+        const ExternalEncoding* e = ExternalEncoding::Lookup(i);
+        // ISOLatinArabic decodes the digits as Arabic-Indic digits.
+        if (e != &ExternalEncoding::ISOLatinArabic()) all.push_back(e);
+    }
+    ASSERT_GE(all.size(), 30u);
+    for (const ExternalEncoding* from : all) {
+        const Bytes source = testing::EncodeThroughSource(*from, text, 0);
+        ASSERT_EQ(testing::DecodeThroughSource(*from, source, 0), text) << from->Name();
+        for (const ExternalEncoding* to : all) {
+            const Bytes expected = testing::EncodeThroughSource(*to, text, 0);
+            BufferCharSource input(source.data(), source.data() + source.size());
+            ExternalEncodingConverter converter(input, *from, *to);
+            Bytes pulled;
+            const unsigned char* begin = nullptr;
+            const unsigned char* end = nullptr;
+            while (converter.GetBuffer(begin, end)) {
+                pulled.insert(pulled.end(), begin, end);
+                converter.DoneWith(end);
+            }
+            EXPECT_EQ(pulled, expected) << from->Name() << " to " << to->Name();
+            StringCharSink output;
+            {
+                ExternalEncodingConverterSink sink(*from, *to, output);
+                sink.Put(source.data(), source.data() + source.size());
+            }
+            EXPECT_EQ(Bytes(output.unsigned_data(), output.unsigned_data() + output.size()),
+                      expected)
+                << from->Name() << " to " << to->Name() << " (sink)";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
