@@ -1,6 +1,7 @@
 // Checks that an encoding's converting streams give the same result however the data is cut
-// into ranges: the input split at every byte (or unit), a sweep of range sizes around the
-// streams' 1024-byte and 512-unit buffers, and the consumer taking one unit at a time.
+// into ranges: one unit per range, a sweep of range sizes around the streams' 1024-byte and
+// 512-unit buffers, the input cut in two at every point (for long inputs: near the start, the
+// end and the buffer sizes), and the consumer taking one unit at a time.
 //
 // Every check runs through the public converters over the encoding's own factories, with the
 // behavior in force (the default answers every problem with a substitute, so problems are
