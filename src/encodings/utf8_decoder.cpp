@@ -10,6 +10,49 @@ namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
+// One well-formed sequence of its shortest form and in range, when it is whole in the range
+// starting at `p` with `available` bytes; its length, or 0 when it needs the step-by-step path.
+// Two units of room must be left.
+inline int DecodeSequence(const unsigned char* p, std::ptrdiff_t available, bool supplementary,
+                          ky_wchar* o) {
+    const unsigned byte = p[0];
+    if (byte >= 0xE0 && byte < 0xF0) {
+        if (available < 3 || !detail::IsUTF8Continuation(p[1]) || !detail::IsUTF8Continuation(p[2]))
+            return 0;
+        const uint32_t value = ((byte & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        if (value < 0x800) return 0;
+        o[0] = static_cast<ky_wchar>(value);
+        return 3;
+    }
+    if (byte >= 0xC2 && byte < 0xE0) {
+        if (available < 2 || !detail::IsUTF8Continuation(p[1])) return 0;
+        o[0] = static_cast<ky_wchar>(((byte & 0x1F) << 6) | (p[1] & 0x3Fu));
+        return 2;
+    }
+    if (byte >= 0xF0 && byte < 0xF5 && supplementary) {
+        if (available < 4 || !detail::IsUTF8Continuation(p[1]) ||
+            !detail::IsUTF8Continuation(p[2]) || !detail::IsUTF8Continuation(p[3]))
+            return 0;
+        const uint32_t value =
+            ((byte & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        if (value < 0x10000 || value > 0x10FFFF) return 0;
+        o[0] = detail::HighSurrogateOf(value);
+        o[1] = detail::LowSurrogateOf(value);
+        return 4;
+    }
+    return 0;
+}
+
+// Eight ASCII bytes at once; false (nothing written) when one of them is not ASCII.
+inline bool DecodeAsciiBlock(const unsigned char* p, ky_wchar* o) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+    for (int i = 0; i < 8; ++i)
+        o[i] = p[i];
+    return true;
+}
+
 }  // namespace
 
 UTF8Decoder::UTF8Decoder(bool supplementary) : supplementary_(supplementary) {}
@@ -74,55 +117,35 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                             ky_wchar* outEnd) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    while (p != inEnd && outEnd - o >= 2) {
-        const unsigned byte = *p;
-        if (byte < 0x80) {
-            // Eight ASCII bytes at once when they fit with room to spare for the last one.
-            if (inEnd - p >= 8 && outEnd - o >= 9) {
-                uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                if ((word & kHighBits) == 0) {
-                    for (int i = 0; i < 8; ++i)
-                        o[i] = p[i];
+    // While eight bytes and nine units of room are left, any step fits: no bounds tests.
+    if (inEnd - p >= 8 && outEnd - o >= 9) {
+        const unsigned char* const lastIn = inEnd - 8;
+        const ky_wchar* const lastOut = outEnd - 9;
+        while (p <= lastIn && o <= lastOut) {
+            if (*p < 0x80) {
+                if (DecodeAsciiBlock(p, o)) {
                     p += 8;
                     o += 8;
-                    continue;
+                } else {
+                    *o++ = *p++;
                 }
+                continue;
             }
-            *o++ = static_cast<ky_wchar>(byte);
-            ++p;
+            const int length = DecodeSequence(p, 8, supplementary_, o);
+            if (length == 0) break;
+            p += length;
+            o += length == 4 ? 2 : 1;
+        }
+    }
+    while (p != inEnd && outEnd - o >= 2) {
+        if (*p < 0x80) {
+            *o++ = *p++;
             continue;
         }
-        const std::ptrdiff_t available = inEnd - p;
-        if (byte >= 0xE0 && byte < 0xF0) {
-            if (available < 3 || !detail::IsUTF8Continuation(p[1]) ||
-                !detail::IsUTF8Continuation(p[2]))
-                break;
-            const uint32_t value = ((byte & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            if (value < 0x800) break;
-            *o++ = static_cast<ky_wchar>(value);
-            p += 3;
-            continue;
-        }
-        if (byte >= 0xC2 && byte < 0xE0) {
-            if (available < 2 || !detail::IsUTF8Continuation(p[1])) break;
-            *o++ = static_cast<ky_wchar>(((byte & 0x1F) << 6) | (p[1] & 0x3Fu));
-            p += 2;
-            continue;
-        }
-        if (byte >= 0xF0 && byte < 0xF5 && supplementary_) {
-            if (available < 4 || !detail::IsUTF8Continuation(p[1]) ||
-                !detail::IsUTF8Continuation(p[2]) || !detail::IsUTF8Continuation(p[3]))
-                break;
-            const uint32_t value = ((byte & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) |
-                                   ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-            if (value < 0x10000 || value > 0x10FFFF) break;
-            *o++ = detail::HighSurrogateOf(value);
-            *o++ = detail::LowSurrogateOf(value);
-            p += 4;
-            continue;
-        }
-        break;
+        const int length = DecodeSequence(p, inEnd - p, supplementary_, o);
+        if (length == 0) break;
+        p += length;
+        o += length == 4 ? 2 : 1;
     }
     in = p;
     out = o;

@@ -1,0 +1,268 @@
+// The sixteen UCS-2 and UTF-8 variants in the registry: identifiers, names and the other
+// fields, and conversion both ways through each of the four converter classes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/encoding_variation.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/streams/buffer_sources.h>
+#include <varnel/streams/string_sinks.h>
+
+#include "support/chunked_sources.h"
+#include "support/iconv_reference.h"
+
+namespace varnel {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Units = std::vector<ky_wchar>;
+using EVID = EncodingVariationID;
+
+struct Variant {
+    const char* name;  // what Name() answers
+    TextEncodingID id;
+    bool byteOriented;
+    // Every name it answers to, simple and composed.
+    std::vector<const char*> names;
+};
+
+TextEncodingID Id(TextEncodingID base, EVID variations) {
+    return base + variations;
+}
+
+const std::vector<Variant>& Variants() {
+    const TextEncodingID u20 = TextEncodingID::Unicode20();
+    const TextEncodingID u11 = TextEncodingID::Unicode11();
+    const EVID bom = EVID::ByteOrderMark();
+    static const std::vector<Variant> variants = {
+        {"UCS2",
+         Id(u20, bom + EVID::PlatformByteOrder()),
+         false,
+         {"UCS2", "UCS-2", "ucs_2", "Unicode20:BOM:UCS2", "Unicode:ByteOrderMark:UCS-2"}},
+        {"big-endian",
+         Id(u20, bom + EVID::BigEndian()),
+         false,
+         {"big-endian", "BigEndian", "68k", "PowerPC", "Mac", "Macintosh", "Unicode 2.0:BOM:Mac"}},
+        {"little-endian",
+         Id(u20, bom + EVID::LittleEndian()),
+         false,
+         {"little-endian", "LittleEndian", "x86", "csUnicode20:bom:x86"}},
+        {"Unicode20:BOM:UTF8",
+         Id(u20, bom + EVID::UTF8()),
+         true,
+         {"Unicode20:BOM:UTF8", "Unicode:BOM:utf-8"}},
+        {"BMP", Id(u20, EVID::BigEndian()), false, {"BMP", "BMPstring", "Unicode20:big-endian"}},
+        {"Unicode20:UCS2",
+         Id(u20, EVID::PlatformByteOrder()),
+         false,
+         {"Unicode20:UCS2", "Unicode:UCS-2"}},
+        {"Unicode20:little-endian",
+         Id(u20, EVID::LittleEndian()),
+         false,
+         {"Unicode20:little-endian", "ISO-10646-UCS-2:x86"}},
+        {"UTF8", Id(u20, EVID::UTF8()), true, {"UTF8", "UTF-8", "utf_8", "Unicode20:UTF8"}},
+        {"Unicode11:BOM:UCS2",
+         Id(u11, bom + EVID::PlatformByteOrder()),
+         false,
+         {"Unicode11:BOM:UCS2"}},
+        {"Unicode11:BOM:big-endian",
+         Id(u11, bom + EVID::BigEndian()),
+         false,
+         {"Unicode11:BOM:big-endian", "UNICODE-1-1:ByteOrderMark:PowerPC"}},
+        {"Unicode11:BOM:little-endian",
+         Id(u11, bom + EVID::LittleEndian()),
+         false,
+         {"Unicode11:BOM:little-endian"}},
+        {"Unicode11:BOM:UTF8", Id(u11, bom + EVID::UTF8()), true, {"Unicode11:BOM:UTF8"}},
+        {"Unicode11:UCS2", Id(u11, EVID::PlatformByteOrder()), false, {"Unicode11:UCS2"}},
+        {"Unicode11:big-endian",
+         Id(u11, EVID::BigEndian()),
+         false,
+         {"Unicode11:big-endian", "Unicode 1.1:68k"}},
+        {"Unicode11:little-endian",
+         Id(u11, EVID::LittleEndian()),
+         false,
+         {"Unicode11:little-endian"}},
+        {"Unicode11:UTF8", Id(u11, EVID::UTF8()), true, {"Unicode11:UTF8", "Unicode 1.1:utf-8"}},
+    };
+    return variants;
+}
+
+TEST(UnicodeVariants, EachIsRegisteredAndFoundByEveryName) {
+    for (const Variant& v : Variants()) {
+        SCOPED_TRACE(v.name);
+        ExternalEncoding* encoding = ExternalEncoding::Lookup(v.id);
+        ASSERT_NE(encoding, nullptr);
+        EXPECT_STREQ(encoding->Name(), v.name);
+        EXPECT_EQ(encoding->MimeName(), nullptr);
+        EXPECT_EQ(encoding->MimeNameInUnicode(), nullptr);
+        EXPECT_EQ(encoding->CodePage(), 0u);
+        EXPECT_EQ(encoding->IsByteOriented(), v.byteOriented);
+        EXPECT_TRUE(encoding->IsValidForInput());
+        EXPECT_TRUE(encoding->IsValidForOutput());
+        EXPECT_EQ(encoding->SubstituteChar(), 0x1A);
+        EXPECT_TRUE(encoding->IsBasedOnASCII());
+        for (const char* name : v.names) {
+            EXPECT_EQ(TextEncoding::Lookup(name), encoding) << name;
+            EXPECT_EQ(ExternalEncoding::Lookup(name), encoding) << name;
+            EXPECT_EQ(InternalEncoding::Lookup(name), nullptr) << name;
+            EXPECT_TRUE(encoding->HasName(name)) << name;
+        }
+        for (uint32_t n = 0; n < encoding->CountNicknames(); ++n)
+            EXPECT_EQ(TextEncoding::Lookup(encoding->GetNickname(n)), encoding);
+    }
+}
+
+TEST(UnicodeVariants, AccessorsAnswerWithTheUsualVariants) {
+    EXPECT_EQ(&ExternalEncoding::Unicode20ByteStream(), TextEncoding::Lookup("UCS-2"));
+    EXPECT_EQ(&ExternalEncoding::Unicode11ByteStream(), TextEncoding::Lookup("Unicode11:BOM:UCS2"));
+    EXPECT_EQ(&ExternalEncoding::Unicode20BigEndian(), TextEncoding::Lookup("BMP"));
+    EXPECT_EQ(&ExternalEncoding::Unicode11BigEndian(), TextEncoding::Lookup("Unicode11:BigEndian"));
+    EXPECT_EQ(&ExternalEncoding::Unicode20UTF8(), TextEncoding::Lookup("UTF-8"));
+    EXPECT_EQ(&ExternalEncoding::Unicode11UTF8(), TextEncoding::Lookup("Unicode11:UTF-8"));
+    EXPECT_EQ(TextEncoding::Lookup("UTF-8:Unicode"), nullptr);
+}
+
+TEST(UnicodeVariants, VariationsListWhatTheyMade) {
+    struct Expected {
+        const EncodingVariation& variation;
+        uint32_t variants;
+    };
+    const Expected expected[] = {
+        {EncodingVariation::ByteOrderMark(), 2}, {EncodingVariation::PlatformByteOrder(), 4},
+        {EncodingVariation::BigEndian(), 4},     {EncodingVariation::LittleEndian(), 4},
+        {EncodingVariation::UTF8(), 4},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.variation.Name());
+        EXPECT_EQ(&e.variation, EncodingVariation::Lookup(e.variation.GetEncodingVariationID()));
+        ASSERT_EQ(e.variation.CountVariants(), e.variants);
+        EXPECT_EQ(e.variation.GetVariant(e.variants), nullptr);
+        for (uint32_t i = 0; i < e.variants; ++i) {
+            TextEncoding* variant = e.variation.GetVariant(i);
+            EXPECT_EQ(variant->GetParentVariation(), &e.variation);
+            EXPECT_EQ(
+                variant->GetParentEncoding()->LookupVariant(e.variation.GetEncodingVariationID()),
+                variant);
+        }
+    }
+    EXPECT_STREQ(InternalEncoding::Unicode20().LookupVariant(EVID::ByteOrderMark())->Name(),
+                 "Unicode20:BOM");
+    EXPECT_STREQ(InternalEncoding::Unicode11().LookupVariant(EVID::ByteOrderMark())->Name(),
+                 "Unicode11:BOM");
+}
+
+// Letters, an accented letter, a kanji, a Hangul syllable (moved in Unicode 1.1), a
+// supplementary pair, and a U+FEFF that is not leading.
+const Units kText = {0x41, 0xE9, 0x4E00, 0xAC00, 0xD800, 0xDC00, 0xFEFF, 0x0A};
+
+Bytes Pull(CharSource& source) {
+    Bytes bytes;
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    while (source.GetBuffer(begin, end)) {
+        bytes.insert(bytes.end(), begin, end);
+        source.DoneWith(end);
+    }
+    return bytes;
+}
+
+Units Pull(Char16Source& source) {
+    Units units;
+    const ky_wchar* begin = nullptr;
+    const ky_wchar* end = nullptr;
+    while (source.GetBuffer(begin, end)) {
+        units.insert(units.end(), begin, end);
+        source.DoneWith(end);
+    }
+    return units;
+}
+
+Bytes Encoded(const ExternalEncoding& encoding, const Units& text) {
+    BufferChar16Source input(text.data(), text.data() + text.size());
+    ExternalEncodingConverter converter(input, InternalEncoding::Unicode(), encoding);
+    return Pull(converter);
+}
+
+TEST(UnicodeVariants, ConvertBothWaysThroughEveryConverter) {
+    for (const Variant& v : Variants()) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(v.id);
+        SCOPED_TRACE(encoding.Name());
+        const Bytes bytes = Encoded(encoding, kText);
+        ASSERT_FALSE(bytes.empty());
+
+        StringCharSink encodedBySink;
+        {
+            InternalEncodingConverterSink sink(InternalEncoding::Unicode(), encoding,
+                                               encodedBySink);
+            sink.Put(kText.data(), kText.data() + kText.size());
+        }
+        EXPECT_EQ(Bytes(encodedBySink.unsigned_data(),
+                        encodedBySink.unsigned_data() + encodedBySink.size()),
+                  bytes);
+
+        testing::ChunkedCharSource input(bytes, 3);
+        InternalEncodingConverter decoder(input, encoding, InternalEncoding::Unicode());
+        EXPECT_EQ(Pull(decoder), kText);
+
+        StringChar16Sink decodedBySink;
+        {
+            ExternalEncodingConverterSink sink(encoding, InternalEncoding::Unicode(),
+                                               decodedBySink);
+            for (unsigned char byte : bytes)
+                sink.Put(&byte, &byte + 1);
+        }
+        EXPECT_EQ(Units(decodedBySink.data(), decodedBySink.data() + decodedBySink.size()), kText);
+
+        // Into Unicode 1.1 the syllable moves to U+3400; the rest stays.
+        BufferCharSource again(bytes.data(), bytes.data() + bytes.size());
+        InternalEncodingConverter to11(again, encoding, InternalEncoding::Unicode11());
+        Units in11 = kText;
+        in11[3] = 0x3400;
+        EXPECT_EQ(Pull(to11), in11);
+    }
+}
+
+// The byte stage of a Unicode 1.1 variant carries Unicode 1.1 units.
+TEST(UnicodeVariants, Unicode11VariantsWriteTheOldHangulCodes) {
+    const Units syllable = {0xAC00};
+    EXPECT_EQ(Encoded(ExternalEncoding::Unicode11BigEndian(), syllable), (Bytes{0x34, 0x00}));
+    EXPECT_EQ(Encoded(ExternalEncoding::Unicode11UTF8(), syllable), (Bytes{0xE3, 0x90, 0x80}));
+    EXPECT_EQ(Encoded(ExternalEncoding::Unicode11UTF8(), {0xD800, 0xDC00}),
+              (Bytes{0xED, 0xA0, 0x80, 0xED, 0xB0, 0x80}));
+}
+
+// Every character through the converters' streams, where the byte stage's runs meet the
+// 512-unit and 1024-byte buffers at every kind of boundary: the same bytes as iconv, and back.
+TEST(UnicodeVariants, UTF8StreamsAgreeWithIconvOverEveryCharacter) {
+    Units text;
+    for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c <= 0xFFFF) {
+            text.push_back(static_cast<ky_wchar>(c));
+        } else {
+            text.push_back(static_cast<ky_wchar>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<ky_wchar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+    }
+    const Bytes bytes = Encoded(ExternalEncoding::Unicode20UTF8(), text);
+    const std::optional<Bytes> expected = test::IconvEncode("UTF-8", text);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(bytes.size(), expected->size());
+    EXPECT_TRUE(bytes == *expected);
+    for (std::size_t chunk : {std::size_t{1000}, std::size_t{4093}}) {
+        testing::ChunkedCharSource input(bytes, chunk);
+        InternalEncodingConverter decoder(input, ExternalEncoding::Unicode20UTF8(),
+                                          InternalEncoding::Unicode());
+        const Units back = Pull(decoder);
+        ASSERT_EQ(back.size(), text.size()) << chunk;
+        EXPECT_TRUE(back == text) << chunk;
+    }
+}
+
+}  // namespace
+}  // namespace varnel
