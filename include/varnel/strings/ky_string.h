@@ -15,11 +15,15 @@
 // throws std::length_error; memory exhaustion throws std::bad_alloc.
 #pragma once
 
+#include <varnel/foundation/types.h>
 #include <varnel/strings/detail/string_base.h>
 
 #include <cstdint>
 
 namespace varnel {
+
+class ExternalEncoding;
+class ky_wstring;
 
 class ky_string final : public detail::StringBase<ky_string, char> {
     using Base = detail::StringBase<ky_string, char>;
@@ -37,8 +41,16 @@ class ky_string final : public detail::StringBase<ky_string, char> {
     ~ky_string() = default;
 
     // --- Building from 16-bit Unicode text through an encoding ---------------------------------
-    // The constructors and assign(s, encoding) overloads that encode it into an encoding's bytes
-    // are declared here and defined with the conversion engine, in src/strings/cross_width.cpp.
+    // Encodes Unicode 2.0 text into `encoding`'s bytes (defined with the conversion engine, in
+    // src/strings/cross_width.cpp). The pointer forms take the units before the first zero unit
+    // (a null pointer is the empty text); the string forms take every unit, zero units
+    // included. Characters the encoding cannot hold go to the current default behavior; the
+    // final shift sequence of a stateful encoding is included. If the conversion throws, the
+    // string keeps its old value; an encoding that cannot encode throws InvalidOutputEncoding.
+    ky_string(const ky_wchar* s, const ExternalEncoding& encoding);
+    ky_string(const ky_wstring& s, const ExternalEncoding& encoding);
+    ky_string& assign(const ky_wchar* s, const ExternalEncoding& encoding);
+    ky_string& assign(const ky_wstring& s, const ExternalEncoding& encoding);
 };
 
 // New strings; the operands are unchanged. A null text counts as the empty text.

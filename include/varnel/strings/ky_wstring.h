@@ -13,6 +13,9 @@
 
 namespace varnel {
 
+class ExternalEncoding;
+class ky_string;
+
 class ky_wstring final : public detail::StringBase<ky_wstring, ky_wchar> {
     using Base = detail::StringBase<ky_wstring, ky_wchar>;
 
@@ -29,8 +32,15 @@ class ky_wstring final : public detail::StringBase<ky_wstring, ky_wchar> {
     ~ky_wstring() = default;
 
     // --- Building from 8-bit text through an encoding ---------------------------------
-    // The constructors and assign(s, encoding) overloads that decode it from an encoding are
-    // declared here and defined with the conversion engine, in src/strings/cross_width.cpp.
+    // Decodes `encoding`'s bytes into Unicode 2.0 text (defined with the conversion engine, in
+    // src/strings/cross_width.cpp). The pointer forms take the bytes before the first zero
+    // byte (a null pointer is the empty text); the string forms take every byte. Bytes that
+    // cannot be decoded go to the current default behavior. If the conversion throws, the
+    // string keeps its old value.
+    ky_wstring(const char* s, const ExternalEncoding& encoding);
+    ky_wstring(const ky_string& s, const ExternalEncoding& encoding);
+    ky_wstring& assign(const char* s, const ExternalEncoding& encoding);
+    ky_wstring& assign(const ky_string& s, const ExternalEncoding& encoding);
 };
 
 // New strings; the operands are unchanged. A null text counts as the empty text.

@@ -1,0 +1,74 @@
+// Strings built from text of the other width through an external encoding: a string sink
+// behind a converter sink, the text put through, and the result shared once the converter
+// sink has been destroyed (its destruction finishes the encoder or decoder, which writes what
+// a stateful encoding still owes; a flush alone does not).
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/streams/string_sinks.h>
+#include <varnel/strings/ky_string.h>
+#include <varnel/strings/ky_wstring.h>
+
+namespace varnel {
+namespace {
+
+// `end` null: up to the first zero unit.
+ky_string Encode(const ky_wchar* begin, const ky_wchar* end, const ExternalEncoding& encoding) {
+    StringCharSink bytes;
+    {
+        InternalEncodingConverterSink converter(InternalEncoding::Unicode(), encoding, bytes);
+        if (begin != nullptr && begin != end) converter.Put(begin, end);
+        converter.Flush();
+    }
+    return bytes.str();
+}
+
+ky_wstring Decode(const char* begin, const char* end, const ExternalEncoding& encoding) {
+    StringChar16Sink units;
+    {
+        ExternalEncodingConverterSink converter(encoding, InternalEncoding::Unicode(), units);
+        if (begin != nullptr && begin != end) converter.Put(begin, end);
+        converter.Flush();
+    }
+    return units.str();
+}
+
+}  // namespace
+
+ky_string::ky_string(const ky_wchar* s, const ExternalEncoding& encoding) {
+    assign(s, encoding);
+}
+
+ky_string::ky_string(const ky_wstring& s, const ExternalEncoding& encoding) {
+    assign(s, encoding);
+}
+
+ky_string& ky_string::assign(const ky_wchar* s, const ExternalEncoding& encoding) {
+    *this = Encode(s, nullptr, encoding);
+    return *this;
+}
+
+ky_string& ky_string::assign(const ky_wstring& s, const ExternalEncoding& encoding) {
+    *this = Encode(s.data(), s.data() + s.size(), encoding);
+    return *this;
+}
+
+ky_wstring::ky_wstring(const char* s, const ExternalEncoding& encoding) {
+    assign(s, encoding);
+}
+
+ky_wstring::ky_wstring(const ky_string& s, const ExternalEncoding& encoding) {
+    assign(s, encoding);
+}
+
+ky_wstring& ky_wstring::assign(const char* s, const ExternalEncoding& encoding) {
+    *this = Decode(s, nullptr, encoding);
+    return *this;
+}
+
+ky_wstring& ky_wstring::assign(const ky_string& s, const ExternalEncoding& encoding) {
+    *this = Decode(s.data(), s.data() + s.size(), encoding);
+    return *this;
+}
+
+}  // namespace varnel
