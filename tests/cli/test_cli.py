@@ -268,12 +268,6 @@ class ErrorPolicyTest(ToolTestCase):
         self.assertIn("character offset 2 (U+20AC)", err)
         self.assertIn("ISO-8859-1", err)
 
-    def test_substitute_keeps_a_stateful_encoding_well_formed(self):
-        # The substitute is encoded like the text around it, inside the same shift state.
-        code, out, err = run("convert", "-t", "ISO-2022-JP", "--substitute=〓",
-                             stdin="日本é語".encode())
-        self.assertEqual((code, err), (0, ""))
-        self.assertEqual(out.decode("iso2022_jp"), "日本〓語")
 
     def test_bad_substitutes_are_usage_errors(self):
         self.assertUsageError(["convert", "-t", "ASCII", "--substitute=é"],
@@ -324,7 +318,6 @@ class OutputTest(ToolTestCase):
             cases = [
                 (["-f", "no-such-encoding"], ["unknown encoding 'no-such-encoding'", "varnel list"]),
                 (["-t", "klingon"], ["unknown encoding 'klingon'"]),
-                (["-t", "JapaneseAutoDetect"], ["can only be read"]),
                 (["-f", "Unicode"], ["16-bit", "Unicode:UTF-8"]),
                 (["-o", os.path.join(tmp, "no-dir", "out.txt")], ["cannot create"]),
             ]
@@ -335,6 +328,17 @@ class OutputTest(ToolTestCase):
                         args += ["-o", out]
                     self.assertUsageError(args, mentions, stdin=b"text")
             self.assertEqual(os.listdir(tmp), [])
+
+
+class StatefulTest(ToolTestCase):
+    """Shift states and detection across the whole stream, with the CJK encodings."""
+
+    def test_substitute_keeps_a_stateful_encoding_well_formed(self):
+        # The substitute is encoded like the text around it, inside the same shift state.
+        code, out, err = run("convert", "-t", "ISO-2022-JP", "--substitute=〓",
+                             stdin="日本é語".encode())
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.decode("iso2022_jp"), "日本〓語")
 
     def test_several_inputs_make_one_output_stream(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -348,6 +352,9 @@ class OutputTest(ToolTestCase):
             self.assertEqual(out.decode("iso2022_jp"), "一二")
             # One return to ASCII at the very end, none between the files.
             self.assertEqual(out.count(b"\x1b(B"), 1, out)
+
+    def test_auto_detection_cannot_be_written(self):
+        self.assertUsageError(["convert", "-t", "JapaneseAutoDetect"], ["can only be read", "-t"])
 
     def test_auto_detection_as_input(self):
         sample = [row for row in manifest() if row[2] == "EUC-JP"][0]

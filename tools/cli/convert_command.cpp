@@ -32,9 +32,10 @@ struct StageDeleter {
 
 // The text of --substitute, given in UTF-8 on the command line, as 16-bit units; checked
 // to be writable in `to`, because problems inside inserted text are never reported.
-std::vector<ky_wchar> SubstituteUnits(const std::string& text, const varnel::ExternalEncoding& to) {
+std::vector<ky_wchar> SubstituteUnits(const std::string& text, const varnel::ExternalEncoding& to,
+                                      const std::string& to_name) {
     const varnel::ExternalEncoding& utf8 = ChooseEncoding("UTF-8", Direction::kInput);
-    PolicyBehavior strict(ErrorPolicy::kFail, {}, "UTF-8", to.Name());
+    PolicyBehavior strict(ErrorPolicy::kFail, {}, "UTF-8", to_name);
     alignas(std::max_align_t) unsigned char arena[1024];
     varnel::LinearAllocator allocator(arena, sizeof arena);
 
@@ -65,7 +66,7 @@ std::vector<ky_wchar> SubstituteUnits(const std::string& text, const varnel::Ext
         while (encoder->GetBuffer(b, e))
             encoder->DoneWith(e);
     } catch (const ConversionFailure&) {
-        throw UsageError("the text of --substitute cannot be written in " + std::string(to.Name()) +
+        throw UsageError("the text of --substitute cannot be written in " + to_name +
                          "; choose characters that it holds");
     }
     return units;
@@ -96,7 +97,7 @@ int RunConvert(const Invocation& inv) {
     ErrorPolicy policy = inv.policy;
     std::vector<ky_wchar> substitute;
     if (inv.has_substitute) {
-        substitute = SubstituteUnits(inv.substitute, to);
+        substitute = SubstituteUnits(inv.substitute, to, inv.to);
         // An empty substitute makes unwritable characters vanish, as skip does.
         if (substitute.empty()) policy = ErrorPolicy::kSkip;
     }
@@ -110,7 +111,8 @@ int RunConvert(const Invocation& inv) {
                       kExitUsage);
     }
 
-    PolicyBehavior behavior(policy, substitute, from.Name(), to.Name());
+    // Messages name the encodings as the user did.
+    PolicyBehavior behavior(policy, substitute, inv.from, inv.to);
     Progress progress(isatty(STDERR_FILENO) != 0);
     DecodedInputs decoded(inputs, from, behavior, progress);
     behavior.SetInputs(&decoded);
