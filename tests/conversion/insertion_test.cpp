@@ -136,6 +136,13 @@ TEST_F(Insertion, LongInsertionsSpanSeveralBuffers) {
     EXPECT_EQ(DecodeWith(behavior, B("a\xFF"
                                      "b")),
               expected);
+    const Bytes longInput(longText.begin(), longText.end());
+    behavior.onDecode = [&](const ExternalToInternalConversionProblem& problem) {
+        problem.InsertInput(longInput.data(), longInput.data() + longInput.size());
+    };
+    EXPECT_EQ(DecodeWith(behavior, B("a\xFF"
+                                     "b")),
+              expected);
 
     const Bytes longBytes(2500, 'v');
     Scripted encoding;
