@@ -74,6 +74,24 @@ TEST_F(Converters, SameEncodingSinkDecodesAndEncodesAgain) {
     EXPECT_EQ(output.units, (Bytes{'a', 0x1A, 0x0E, 0x41, 0x0F}));
 }
 
+// The later stage goes first: the encoding stage of a source, the front (decoding) stage of
+// a sink, which must finish into the later one while it still exists.
+TEST_F(Converters, StagesAreDeletedLaterStageFirst) {
+    ToyCodec other(TextEncodingID(6), &toy.Log());
+    std::vector<char>& destroyed = toy.Log().destroyed;
+    const Bytes bytes = B("ab");
+    {
+        BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+        ExternalEncodingConverter source(input, toy, other);
+    }
+    EXPECT_EQ(destroyed, (std::vector<char>{'E', 'D'}));
+
+    destroyed.clear();
+    ByteSink output;
+    { ExternalEncodingConverterSink sink(toy, other, output); }
+    EXPECT_EQ(destroyed, (std::vector<char>{'D', 'E'}));
+}
+
 TEST_F(Converters, EncodingSourceClosesTheShiftAtTheEnd) {
     EXPECT_EQ(Encode({'a', 0x141, 0x142}), (Bytes{'a', 0x0E, 0x41, 0x42, 0x0F}));
     EXPECT_EQ(Encode({0x141, 0x201, 'z'}), (Bytes{0x0E, 0x41, 0x0F, 0x81, 0x01, 'z'}));

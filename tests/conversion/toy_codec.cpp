@@ -13,6 +13,14 @@ const char* const kToyNames[] = {"Toy", nullptr};
 
 }  // namespace
 
+ToyDecoder::~ToyDecoder() {
+    if (log_ != nullptr) log_->destroyed.push_back('D');
+}
+
+ToyEncoder::~ToyEncoder() {
+    if (log_ != nullptr) log_->destroyed.push_back('E');
+}
+
 int32_t ToyDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                            ky_wchar* outEnd) {
     while (in != inEnd) {
@@ -104,17 +112,18 @@ void ToyEncoder::Reset() {
     budget_.Reset();
 }
 
-ToyCodec::ToyCodec(TextEncodingID id) : CodecEncoding(id, kToyNames, nullptr, 0) {}
+ToyCodec::ToyCodec(TextEncodingID id, ToyCodecLog* sharedLog)
+    : CodecEncoding(id, kToyNames, nullptr, 0), log_(sharedLog != nullptr ? sharedLog : &ownLog_) {}
 
 ExternalDecoder* ToyCodec::CreateDecoder(VarnelAllocator& allocator) const {
-    ExternalDecoder* decoder = new (allocator) ToyDecoder;
-    log_.decoders.push_back(decoder);
+    ExternalDecoder* decoder = new (allocator) ToyDecoder(log_);
+    log_->decoders.push_back(decoder);
     return decoder;
 }
 
 ExternalEncoder* ToyCodec::CreateEncoder(VarnelAllocator& allocator) const {
-    ExternalEncoder* encoder = new (allocator) ToyEncoder;
-    log_.encoders.push_back(encoder);
+    ExternalEncoder* encoder = new (allocator) ToyEncoder(log_);
+    log_->encoders.push_back(encoder);
     return encoder;
 }
 

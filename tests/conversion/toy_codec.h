@@ -26,50 +26,62 @@
 namespace varnel {
 namespace testing {
 
+struct ToyCodecLog;
+
 class ToyDecoder final : public ExternalDecoder {
   public:
+    explicit ToyDecoder(ToyCodecLog* log = nullptr) : log_(log) {}
+    ~ToyDecoder() override;
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
     void Reset() override;
 
   private:
+    ToyCodecLog* log_;
     bool shifted_ = false;
     bool lead_ = false;
 };
 
 class ToyEncoder final : public ExternalEncoder {
   public:
+    explicit ToyEncoder(ToyCodecLog* log = nullptr) : log_(log) {}
+    ~ToyEncoder() override;
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override;
     int32_t Finish(unsigned char*& out, unsigned char* outEnd) override;
     void Reset() override;
 
   private:
+    ToyCodecLog* log_;
     bool shifted_ = false;
     EncodeBudget budget_;
 };
 
 // Every object a ToyCodec hands out, in the order they were made, so tests can see where the
-// allocator put them.
+// allocator put them; and the order in which they were destroyed ('D' a decoder, 'E' an
+// encoder).
 struct ToyCodecLog {
     std::vector<const void*> decoders;
     std::vector<const void*> encoders;
+    std::vector<char> destroyed;
 };
 
 class ToyCodec final : public CodecEncoding {
   public:
     // `id` must be free in the registry in use (tests build the codec in a registry sandbox).
-    explicit ToyCodec(TextEncodingID id);
+    // With `sharedLog` the codec records into another codec's log instead of its own.
+    explicit ToyCodec(TextEncodingID id, ToyCodecLog* sharedLog = nullptr);
 
     bool IsByteOriented() const override { return true; }
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
-    ToyCodecLog& Log() const { return log_; }
+    ToyCodecLog& Log() const { return *log_; }
 
   private:
-    mutable ToyCodecLog log_;
+    mutable ToyCodecLog ownLog_;
+    ToyCodecLog* log_;
 };
 
 }  // namespace testing
