@@ -126,9 +126,13 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                 if (DecodeAsciiBlock(p, o)) {
                     p += 8;
                     o += 8;
-                } else {
-                    *o++ = *p++;
+                    continue;
                 }
+                // A non-ASCII byte is among the next eight: copy up to it, one by one,
+                // rather than trying the block again at every byte.
+                do {
+                    *o++ = *p++;
+                } while (*p < 0x80);
                 continue;
             }
             const int length = DecodeSequence(p, 8, supplementary_, o);

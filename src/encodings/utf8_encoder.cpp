@@ -32,6 +32,42 @@ void Write(uint32_t value, int32_t length, unsigned char*& out) {
     out += length;
 }
 
+// The bytes of one unit that needs no look-ahead (not a high surrogate to be paired); the
+// number written. Six bytes of room must be left.
+inline int EncodeUnit(uint32_t unit, unsigned char* o) {
+    if (unit < 0x80) {
+        o[0] = static_cast<unsigned char>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        o[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+        o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+    o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+    o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    return 3;
+}
+
+inline void EncodePair(uint32_t high, uint32_t low, unsigned char* o) {
+    const uint32_t code = detail::CombineSurrogates(high, low);
+    o[0] = static_cast<unsigned char>(0xF0 | (code >> 18));
+    o[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+    o[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+    o[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+}
+
+// Four ASCII units at once; false (nothing written) when one of them is not ASCII.
+inline bool EncodeAsciiBlock(const ky_wchar* p, unsigned char* o) {
+    if (((p[0] | p[1] | p[2] | p[3]) & 0xFF80) != 0) return false;
+    o[0] = static_cast<unsigned char>(p[0]);
+    o[1] = static_cast<unsigned char>(p[1]);
+    o[2] = static_cast<unsigned char>(p[2]);
+    o[3] = static_cast<unsigned char>(p[3]);
+    return true;
+}
+
 }  // namespace
 
 UTF8Encoder::UTF8Encoder(bool supplementary) : supplementary_(supplementary) {}
@@ -76,40 +112,53 @@ int32_t UTF8Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
 }
 
 // The same bytes as the step-by-step path; a high surrogate is taken only together with the
-// low surrogate after it, so nothing is left pending here.
+// low surrogate after it, so nothing is left pending here. The pointers and the flag are
+// copied to locals: the byte stores could otherwise alias them and force reloads.
 void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                             unsigned char* outEnd) const {
+    const bool supplementary = supplementary_;
     const ky_wchar* p = in;
     unsigned char* o = out;
+    // While four units and nine bytes of room are left, any step fits: no bounds tests.
+    if (inEnd - p >= 4 && outEnd - o >= kStepRoom + 3) {
+        const ky_wchar* const lastIn = inEnd - 4;
+        const unsigned char* const lastOut = outEnd - (kStepRoom + 3);
+        while (p <= lastIn && o <= lastOut) {
+            const uint32_t unit = *p;
+            if (unit >= 0x800) {
+                if (supplementary && detail::IsHighSurrogate(unit)) {
+                    if (!detail::IsLowSurrogate(p[1])) break;
+                    EncodePair(unit, p[1], o);
+                    p += 2;
+                    o += 4;
+                    continue;
+                }
+                o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+                o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+                o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+                o += 3;
+                ++p;
+                continue;
+            }
+            if (unit < 0x80 && EncodeAsciiBlock(p, o)) {
+                p += 4;
+                o += 4;
+                continue;
+            }
+            o += EncodeUnit(unit, o);
+            ++p;
+        }
+    }
     while (p != inEnd && outEnd - o >= kStepRoom) {
         const uint32_t unit = *p;
-        if (unit < 0x80) {
-            *o++ = static_cast<unsigned char>(unit);
-            ++p;
-            continue;
-        }
-        if (unit < 0x800) {
-            o[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
-            o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-            o += 2;
-            ++p;
-            continue;
-        }
-        if (supplementary_ && detail::IsHighSurrogate(unit)) {
+        if (supplementary && detail::IsHighSurrogate(unit)) {
             if (inEnd - p < 2 || !detail::IsLowSurrogate(p[1])) break;
-            const uint32_t code = detail::CombineSurrogates(unit, p[1]);
-            o[0] = static_cast<unsigned char>(0xF0 | (code >> 18));
-            o[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
-            o[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
-            o[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-            o += 4;
+            EncodePair(unit, p[1], o);
             p += 2;
+            o += 4;
             continue;
         }
-        o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-        o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-        o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-        o += 3;
+        o += EncodeUnit(unit, o);
         ++p;
     }
     in = p;

@@ -26,6 +26,9 @@ class UCS2Encoder final : public ExternalEncoder {
 
   private:
     void Write(ky_wchar unit, unsigned char*& out) const;
+    // Whole units while the budget is unlimited.
+    void EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                   unsigned char* outEnd) const;
 
     EncodeBudget budget_;
     bool bigEndian_;
