@@ -19,6 +19,8 @@ class InternalEncoding;
 // CharacterNotInRepertoire record naming this stream as solver; what the handler inserts comes
 // out at the problem position, inserted output first, then inserted input encoded. Problems
 // inside inserted input are not reported: the offending units are dropped.
+// Inserted output is written as it is, whatever shift state the encoder is in: in a stateful
+// encoding it may land inside a shifted run.
 //
 // If a handler throws, the bytes encoded before the problem are kept for the next GetBuffer
 // and the offending unit stays consumed, so reading can go on after the exception.
