@@ -1,14 +1,104 @@
 #include "encodings/single_byte_coders.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "encodings/table_coding_loops.h"
 
 namespace varnel {
 namespace detail {
+namespace {
+
+constexpr std::ptrdiff_t kBlock = 8;
+
+// The bytes 0 to span - 1 decode to themselves (span 0, 128 or 256).
+uint32_t IdentitySpan(const ky_wchar* direct) {
+    uint32_t span = 0;
+    while (span < 256 && direct[span] == span)
+        ++span;
+    return span == 256 ? 256 : span >= 128 ? 128 : 0;
+}
+
+// The units 0 to span - 1 encode to themselves, except the one whose byte is the sentinel.
+uint32_t IdentitySpan(const SingleByteTableSet& tables) {
+    const uint8_t sentinel = tables.encode.sentinel;
+    uint32_t span = 0;
+    while (span < 256 && (tables.EncodeFast(static_cast<ky_wchar>(span)) == span ||
+                          (span == sentinel && tables.EncodeFast(sentinel) == sentinel)))
+        ++span;
+    return span == 256 ? 256 : span >= 128 ? 128 : 0;
+}
+
+// `span` is 128 or 256; `bytes` holds a block.
+bool AllBelow(const unsigned char* bytes, uint32_t span) {
+    if (span == 256) return true;
+    uint64_t words[kBlock / 8];
+    std::memcpy(words, bytes, sizeof words);
+    uint64_t high = 0;
+    for (uint64_t word : words)
+        high |= word;
+    return (high & 0x8080808080808080u) == 0;
+}
+
+bool AllBelowAndNot(const ky_wchar* units, uint32_t span, ky_wchar excluded) {
+    bool ok = true;
+    for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+        ok &= units[i] < span && units[i] != excluded;
+    return ok;
+}
+
+// Whole blocks of eight bytes. A block inside the identity span is widened as it is; any other
+// block is looked up and stored before any byte is tested, so the loop has one branch per
+// block. A block with a byte without a character is left (its units already stored are written
+// again, the same) for the byte-by-byte loop, which reports it.
+void DecodeBlocks(const ky_wchar* direct, uint32_t span, const unsigned char*& in,
+                  const unsigned char* stop, ky_wchar*& out) {
+    while (stop - in >= kBlock) {
+        if (span != 0 && AllBelow(in, span)) {
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+                out[i] = in[i];
+        } else {
+            bool missing = false;
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+                const ky_wchar unit = direct[in[i]];
+                out[i] = unit;
+                missing |= unit == kNoCharacter;
+            }
+            if (missing) return;
+        }
+        in += kBlock;
+        out += kBlock;
+    }
+}
+
+// The same for encoding, over units that the room and the input allow.
+void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wchar*& in,
+                  const ky_wchar* stop, unsigned char*& out) {
+    const uint8_t sentinel = tables.encode.sentinel;
+    while (stop - in >= kBlock) {
+        if (span != 0 && AllBelowAndNot(in, span, sentinel)) {
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+                out[i] = static_cast<unsigned char>(in[i]);
+        } else {
+            bool missing = false;
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+                const uint8_t byte = tables.EncodeFast(in[i]);
+                out[i] = byte;
+                missing |= byte == sentinel;
+            }
+            if (missing) return;
+        }
+        in += kBlock;
+        out += kBlock;
+    }
+}
+
+}  // namespace
 
 SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool basedOnASCII)
-    : direct_(tables.directDecode), basedOnASCII_(basedOnASCII) {}
+    : direct_(tables.directDecode),
+      identitySpan_(IdentitySpan(tables.directDecode)),
+      basedOnASCII_(basedOnASCII) {}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
 
@@ -20,6 +110,7 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
         const std::ptrdiff_t n = std::min(inEnd - in, outEnd - out);
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
+        if (forced == nullptr) DecodeBlocks(direct, identitySpan_, in, stop, out);
         // Every byte is a whole sequence: no state to keep between bytes.
         while (in != stop) {
             const unsigned char byte = *in++;
@@ -41,7 +132,7 @@ int32_t SingleByteDecoder::Finish(ky_wchar*&, ky_wchar*) {
 void SingleByteDecoder::Reset() {}
 
 SingleByteEncoder::SingleByteEncoder(const SingleByteTableSet& tables, bool basedOnASCII)
-    : tables_(tables), basedOnASCII_(basedOnASCII) {}
+    : tables_(tables), identitySpan_(IdentitySpan(tables)), basedOnASCII_(basedOnASCII) {}
 
 SingleByteEncoder::~SingleByteEncoder() = default;
 
@@ -58,6 +149,7 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             const std::ptrdiff_t room = outEnd - out - (kTableEncoderRoom - 1);
             if (room <= 0) return kOutputFull;
             const ky_wchar* stop = in + std::min(inEnd - in, room);
+            EncodeBlocks(tables, identitySpan_, in, stop, out);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);
                 if (byte == sentinel) return kCharacterNotInRepertoire;

@@ -23,6 +23,8 @@ class SingleByteDecoder final : public ExternalDecoder {
 
   private:
     const ky_wchar* direct_;
+    // Bytes below it decode to themselves: 0, 128 or 256.
+    uint32_t identitySpan_;
     bool basedOnASCII_;
     ForcedDirectSet forced_;
 };
@@ -39,6 +41,8 @@ class SingleByteEncoder final : public ExternalEncoder {
 
   private:
     const SingleByteTableSet& tables_;
+    // Units below it encode to themselves, but for the sentinel's: 0, 128 or 256.
+    uint32_t identitySpan_;
     bool basedOnASCII_;
     EncodeBudget budget_;
     ForcedDirectSet forced_;

@@ -34,6 +34,13 @@ TEST(SingleByteEncodings, Cases) {
         EXPECT_EQ(test::Decode(c.encoding(), c.bytes), c.decoded) << c.encoding().Name();
 
     EXPECT_EQ(test::Encode(ExternalEncoding::ASCII(), {0x1A}), (Trace{Problem(5)}));
+    // The same inside a run of ASCII long enough for the encoder's block loop.
+    std::vector<ky_wchar> run(20, 0x61);
+    run[9] = 0x1A;
+    Trace runBytes(20, 0x61);
+    runBytes[9] = Problem(5);
+    EXPECT_EQ(test::Encode(ExternalEncoding::ASCII(), run), runBytes);
+    EXPECT_EQ(test::Encode(ExternalEncoding::ISOLatin1(), run), runBytes);
     EXPECT_EQ(test::Encode(ExternalEncoding::ISOLatinArabic(), {0x30, 0x0660}),
               (Trace{0x30, 0x30}));
     EXPECT_EQ(test::Encode(ExternalEncoding::HalfWidthKatakana(), {0x5C, 0xA5, 0x7E, 0x203E}),
@@ -101,12 +108,20 @@ TEST(SingleByteEncodings, RegistryEntries) {
 // Any split of the input, any output room and any forced set give the same result as one call.
 TEST(SingleByteEncodings, SplitInputGivesTheSameResult) {
     std::mt19937 random(7);
-    std::vector<unsigned char> bytes(3000);
-    for (auto& b : bytes)
-        b = static_cast<unsigned char>(random());
-    std::vector<ky_wchar> units(3000);
-    for (auto& u : units)
-        u = static_cast<ky_wchar>(random() % 3 == 0 ? random() : random() & 0xFF);
+    // Runs of ASCII (the coders' block loops take those whole) between arbitrary values, with
+    // the sentinel's character U+001A inside some runs.
+    std::vector<unsigned char> bytes;
+    std::vector<ky_wchar> units;
+    while (bytes.size() < 3000) {
+        const uint32_t run = random() % 40;
+        for (uint32_t i = 0; i < run; ++i) {
+            const uint32_t c = random() % 50 == 0 ? 0x1A : 0x20 + random() % 0x5F;
+            bytes.push_back(static_cast<unsigned char>(c));
+            units.push_back(static_cast<ky_wchar>(c));
+        }
+        bytes.push_back(static_cast<unsigned char>(random()));
+        units.push_back(static_cast<ky_wchar>(random() % 3 == 0 ? random() : random() & 0xFF));
+    }
     VarnelBehavior forced;
     forced.SetForcedDirectMapping();
     ExternalEncoding& (*const all[])() = {ExternalEncoding::ASCII, ExternalEncoding::CP1252,

@@ -121,6 +121,8 @@ TEST(SingleByteAgainstIconv, EveryByteDecodes) {
     for (const Departures& d : Everything()) {
         const ExternalEncoding& encoding = d.encoding();
         auto reference = test::IconvByteTable(d.iconvName);
+        std::vector<unsigned char> mapped;
+        Trace decoded;
         for (int b = 0; b < 256; ++b) {
             int32_t expected = reference[b];
             auto it = d.decode.find(b);
@@ -128,7 +130,17 @@ TEST(SingleByteAgainstIconv, EveryByteDecodes) {
             Trace trace = test::Decode(encoding, {static_cast<unsigned char>(b)});
             Trace want = expected == kNone ? Trace{Problem(kNoCharacterDefined)} : Trace{expected};
             ASSERT_EQ(trace, want) << encoding.Name() << " byte 0x" << std::hex << b;
+            if (expected != kNone) {
+                mapped.push_back(static_cast<unsigned char>(b));
+                decoded.push_back(expected);
+            }
         }
+        // The same bytes as one buffer, forwards and backwards: the block loops.
+        std::vector<unsigned char> bytes = mapped;
+        bytes.insert(bytes.end(), mapped.rbegin(), mapped.rend());
+        Trace want = decoded;
+        want.insert(want.end(), decoded.rbegin(), decoded.rend());
+        EXPECT_EQ(test::Decode(encoding, bytes), want) << encoding.Name();
     }
 }
 
@@ -136,6 +148,8 @@ TEST(SingleByteAgainstIconv, EveryUnitEncodes) {
     for (const Departures& d : Everything()) {
         const ExternalEncoding& encoding = d.encoding();
         test::EncoderPtr encoder = test::MakeEncoder(encoding);
+        std::vector<ky_wchar> mapped;
+        Trace encoded;
         for (uint32_t u = 0; u <= 0xFFFF; ++u) {
             const ky_wchar unit = static_cast<ky_wchar>(u);
             int32_t expected = kNone;
@@ -149,7 +163,16 @@ TEST(SingleByteAgainstIconv, EveryUnitEncodes) {
             Trace want =
                 expected == kNone ? Trace{Problem(kCharacterNotInRepertoire)} : Trace{expected};
             ASSERT_EQ(trace, want) << encoding.Name() << " U+" << std::hex << u;
+            if (expected != kNone) {
+                mapped.push_back(unit);
+                encoded.push_back(expected);
+            }
         }
+        std::vector<ky_wchar> units = mapped;
+        units.insert(units.end(), mapped.rbegin(), mapped.rend());
+        Trace want = encoded;
+        want.insert(want.end(), encoded.rbegin(), encoded.rend());
+        EXPECT_EQ(test::Encode(encoding, units), want) << encoding.Name();
     }
 }
 
