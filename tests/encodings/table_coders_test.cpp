@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "encoding/registry_sandbox.h"
+#include "encodings/table_coders_for.h"
 #include "support/coder_driver.h"
 
 namespace varnel {
@@ -110,6 +111,8 @@ TEST_F(TableCoders, DecodeCases) {
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(test::Decode(encoding_, c.bytes), c.expected) << c.what;
+        detail::TableDecoderFor<TestEncoding> direct(encoding_);
+        EXPECT_EQ(test::Decode(direct, c.bytes, 1), c.expected) << c.what << ", direct hooks";
         EXPECT_EQ(test::Decode(encoding_, c.bytes, 1), c.expected) << c.what << ", byte by byte";
         EXPECT_EQ(test::Decode(encoding_, c.bytes, 0, 1), c.expected) << c.what << ", room 1";
     }
@@ -146,6 +149,9 @@ TEST_F(TableCoders, DecodeEdges) {
 }
 
 TEST_F(TableCoders, EncodeCases) {
+    detail::TableEncoderFor<TestEncoding> direct(encoding_);
+    EXPECT_EQ(test::Encode(direct, {0x41, Pair(0x81, 0x40), 0xA5, 0x3042}),
+              (Trace{0x41, 0x81, 0x40, 0x5C, Problem(5)}));
     EXPECT_EQ(test::Encode(encoding_, {0x41, Pair(0x81, 0x40), 0xA5}),
               (Trace{0x41, 0x81, 0x40, 0x5C}));
     EXPECT_EQ(test::Encode(encoding_, {0x41, 0x3042, 0x42}), (Trace{0x41, Problem(5), 0x42}));
