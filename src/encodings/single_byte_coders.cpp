@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "encodings/table_coding_loops.h"
 
 namespace varnel {
@@ -47,6 +51,37 @@ bool AllBelowAndNot(const ky_wchar* units, uint32_t span, ky_wchar excluded) {
     return ok;
 }
 
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kWide = 16;
+
+// Sixteen bytes inside the identity span widened in two stores; false (nothing written) when
+// one of them is outside it.
+bool WidenIdentity(const unsigned char* in, uint32_t span, ky_wchar* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    if (span == 128 && _mm_movemask_epi8(bytes) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+}
+
+// Sixteen units inside the identity span, none of them the sentinel's, narrowed in one store.
+bool NarrowIdentity(const ky_wchar* in, uint32_t span, uint8_t sentinel, unsigned char* out) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i outside = _mm_set1_epi16(static_cast<short>(span == 128 ? 0xFF80 : 0xFF00));
+    const __m128i excluded = _mm_set1_epi16(sentinel);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), outside);
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi16(low, excluded), _mm_cmpeq_epi16(high, excluded));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF || _mm_movemask_epi8(hits) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+}
+#endif
+
 // Whole blocks of eight bytes. A block inside the identity span is widened as it is; any other
 // block is looked up and stored before any byte is tested, so the loop has one branch per
 // block. A block with a byte without a character is left (its units already stored are written
@@ -54,6 +89,13 @@ bool AllBelowAndNot(const ky_wchar* units, uint32_t span, ky_wchar excluded) {
 void DecodeBlocks(const ky_wchar* direct, uint32_t span, const unsigned char*& in,
                   const unsigned char* stop, ky_wchar*& out) {
     while (stop - in >= kBlock) {
+#if defined(__SSE2__)
+        if (span != 0 && stop - in >= kWide && WidenIdentity(in, span, out)) {
+            in += kWide;
+            out += kWide;
+            continue;
+        }
+#endif
         if (span != 0 && AllBelow(in, span)) {
             for (std::ptrdiff_t i = 0; i < kBlock; ++i)
                 out[i] = in[i];
@@ -76,6 +118,13 @@ void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wcha
                   const ky_wchar* stop, unsigned char*& out) {
     const uint8_t sentinel = tables.encode.sentinel;
     while (stop - in >= kBlock) {
+#if defined(__SSE2__)
+        if (span != 0 && stop - in >= kWide && NarrowIdentity(in, span, sentinel, out)) {
+            in += kWide;
+            out += kWide;
+            continue;
+        }
+#endif
         if (span != 0 && AllBelowAndNot(in, span, sentinel)) {
             for (std::ptrdiff_t i = 0; i < kBlock; ++i)
                 out[i] = static_cast<unsigned char>(in[i]);
