@@ -5,6 +5,7 @@
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
 #include <varnel/encodings/ucs2_encoding.h>
+#include <varnel/streams/buffer_sinks.h>
 #include <varnel/streams/buffer_sources.h>
 #include <varnel/streams/string_sinks.h>
 
@@ -182,6 +183,41 @@ TEST(UnicodeByteEncodings, AnyTwoConvertBothWays) {
                       expected)
                 << from->Name() << " to " << to->Name() << " (sink)";
         }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// A bounded output takes whole characters only, through each kind of encoder.
+TEST(ByteEncodingsIntoBoundedSinks, WholeCharactersAndTruncation) {
+    struct Case {
+        ExternalEncoding& (*encoding)();
+        std::size_t units;
+        int32_t capacity;
+        int32_t stored;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {ExternalEncoding::ISOLatin1, 11, 10, 10, true},
+        {ExternalEncoding::ISOLatin1, 3000, 5000, 3000, false},
+        {ExternalEncoding::Unicode20UTF8, 4, 10, 9, true},  // three bytes per character
+        {ExternalEncoding::Unicode20BigEndian, 6, 11, 10, true},
+    };
+    for (const Case& c : cases) {
+        const ky_wchar unit = c.encoding == ExternalEncoding::Unicode20UTF8 ? 0x4E00 : 0x41;
+        const std::vector<ky_wchar> text(c.units, unit);
+        std::vector<unsigned char> buffer(c.capacity);
+        BufferCharSink output(buffer.data(), c.capacity);
+        {
+            InternalEncodingConverterSink sink(InternalEncoding::Unicode(), c.encoding(), output);
+            sink.Put(text.data(), text.data() + text.size());
+        }
+        EXPECT_EQ(output.size(), c.stored) << c.encoding().Name();
+        EXPECT_EQ(output.IsTruncated(), c.truncated) << c.encoding().Name();
     }
 }
 
