@@ -175,29 +175,29 @@ ENCODINGS = [
 CHARMAP_DIFFERS = {"ISOLatinThai", "HalfWidthKatakana"}
 
 
-def decode_map(spec):
-    table = jis_x0201_decode() if spec["codec"] is None else python_decode(spec["codec"])
-    charmap = glibc_charmap(spec["charmap"])
-    if spec["name"] not in CHARMAP_DIFFERS:
+def decode_map(entry):
+    table = jis_x0201_decode() if entry["codec"] is None else python_decode(entry["codec"])
+    charmap = glibc_charmap(entry["charmap"])
+    if entry["name"] not in CHARMAP_DIFFERS:
         emit.check(charmap == table, "%s: Python's %s and glibc's %s disagree"
-                   % (spec["name"], spec["codec"], spec["charmap"]))
-    spec["dev"](table)
-    for b in spec.get("absent", []):
-        emit.check(b not in table, "%s: byte 0x%02X must have no character" % (spec["name"], b))
-    emit.check(NO_CHAR not in table.values(), "%s: U+FFFF is a real character" % spec["name"])
+                   % (entry["name"], entry["codec"], entry["charmap"]))
+    entry["dev"](table)
+    for b in entry.get("absent", []):
+        emit.check(b not in table, "%s: byte 0x%02X must have no character" % (entry["name"], b))
+    emit.check(NO_CHAR not in table.values(), "%s: U+FFFF is a real character" % entry["name"])
     return table
 
 
-def encode_map(spec, decode):
+def encode_map(entry, decode):
     table = {}
     for b in sorted(decode):
-        if b == spec["sentinel"]:
+        if b == entry["sentinel"]:
             continue  # the sentinel byte is never produced
         u = decode[b]
-        emit.check(u not in table, "%s: U+%04X decodes from two bytes" % (spec["name"], u))
+        emit.check(u not in table, "%s: U+%04X decodes from two bytes" % (entry["name"], u))
         table[u] = b
-    for u, b in spec.get("extra", {}).items():
-        emit.check(u not in table, "%s: addition U+%04X already mapped" % (spec["name"], u))
+    for u, b in entry.get("extra", {}).items():
+        emit.check(u not in table, "%s: addition U+%04X already mapped" % (entry["name"], u))
         table[u] = b
     return table
 
@@ -241,17 +241,17 @@ def fmt_u8(values):
     return emit.format_rows(["0x%02X" % v for v in values], 12)
 
 
-def emit_decode(spec, decode, out):
-    name = spec["name"]
-    kind = spec["decode"][0]
+def emit_decode(entry, decode, out):
+    name = entry["name"]
+    kind = entry["decode"][0]
     if kind == "delta":
         runs = delta_runs(decode)
-        emit.check(len(runs) == spec["decode"][1], "%s: %d decode delta entries, stated %d"
-                   % (name, len(runs), spec["decode"][1]))
+        emit.check(len(runs) == entry["decode"][1], "%s: %d decode delta entries, stated %d"
+                   % (name, len(runs), entry["decode"][1]))
         out.append("const ChunkTableEntryUSL k%sDecodeChunks[] = {\n%s\n};\n" % (name, fmt_chunks(runs)))
         return ("ByteTableKind::kDelta, k%sDecodeChunks, %d, nullptr, 0, 0" % (name, len(runs)))
     if kind == "gap":
-        _, count, length, unmapped = spec["decode"]
+        _, count, length, unmapped = entry["decode"]
         emit.check(count == 1 and length == 256, "single-byte gap decode tables are one chunk")
         elements = [decode.get(b, unmapped) for b in range(256)]
         emit.check(unmapped not in decode.values(), "%s: sentinel 0x%04X is a character" % (name, unmapped))
@@ -260,7 +260,7 @@ def emit_decode(spec, decode, out):
         return ("ByteTableKind::kGap, k%sDecodeChunks, 1, k%sDecodeElements, 256, 0x%04X"
                 % (name, name, unmapped))
     if kind == "plane":
-        unmapped = spec["decode"][1]
+        unmapped = entry["decode"][1]
         emit.check(unmapped not in decode.values(), "%s: sentinel is a character" % name)
         elements = [decode.get(b, unmapped) for b in range(256)]
         out.append("const ky_wchar k%sDecodePlane[256] = {\n%s\n};\n" % (name, fmt_u16(elements)))
@@ -268,23 +268,23 @@ def emit_decode(spec, decode, out):
     raise SystemExit("unknown decode kind " + kind)
 
 
-def emit_encode(spec, encode, out):
-    name = spec["name"]
-    kind = spec["encode"][0]
-    sentinel = spec["sentinel"]
+def emit_encode(entry, encode, out):
+    name = entry["name"]
+    kind = entry["encode"][0]
+    sentinel = entry["sentinel"]
     emit.check(sentinel not in encode.values(), "%s: the sentinel byte is produced" % name)
     if kind == "delta":
         runs = delta_runs(encode)
-        emit.check(len(runs) == spec["encode"][1], "%s: %d encode delta entries, stated %d"
-                   % (name, len(runs), spec["encode"][1]))
+        emit.check(len(runs) == entry["encode"][1], "%s: %d encode delta entries, stated %d"
+                   % (name, len(runs), entry["encode"][1]))
         out.append("const ChunkTableEntryUSL k%sEncodeChunks[] = {\n%s\n};\n" % (name, fmt_chunks(runs)))
         # A delta table has no sentinel; the byte is kept for the paged fast path.
         return ("ByteTableKind::kDelta, k%sEncodeChunks, %d, nullptr, 0, 0, 0x%02X"
                 % (name, len(runs), sentinel))
     if kind == "gap":
         chunks, length = gap_chunks(encode)
-        stated = (spec["encode"][1], spec["encode"][2])
-        if spec.get("report_encode"):
+        stated = (entry["encode"][1], entry["encode"][2])
+        if entry.get("report_encode"):
             emit.report(stated[0], len(chunks), "%s encode gap chunks" % name)
             emit.report(stated[1], length, "%s encode gap bytes" % name)
         else:
@@ -300,8 +300,8 @@ def emit_encode(spec, encode, out):
                 % (name, len(chunks), name, length, sentinel))
     if kind in ("range", "array"):
         length = max(encode) + 1
-        emit.check(length == spec["encode"][1], "%s: %s encode table of %d bytes, stated %d"
-                   % (name, kind, length, spec["encode"][1]))
+        emit.check(length == entry["encode"][1], "%s: %s encode table of %d bytes, stated %d"
+                   % (name, kind, length, entry["encode"][1]))
         elements = [encode.get(k, sentinel) for k in range(length)]
         out.append("const uint8_t k%sEncodeElements[%d] = {\n%s\n};\n" % (name, length, fmt_u8(elements)))
         tag = "kRange" if kind == "range" else "kArray"
@@ -310,16 +310,16 @@ def emit_encode(spec, encode, out):
     raise SystemExit("unknown encode kind " + kind)
 
 
-def emit_fast(spec, decode, encode, out):
-    name = spec["name"]
+def emit_fast(entry, decode, encode, out):
+    name = entry["name"]
     direct = [decode.get(b, NO_CHAR) for b in range(256)]
     out.append("const ky_wchar k%sDirectDecode[256] = {\n%s\n};\n" % (name, fmt_u16(direct)))
     pages = sorted({u >> 8 for u in encode})
     index = [0] * 256
-    page_rows = [[spec["sentinel"]] * 256]  # page 0: no unit of the page has a byte
+    page_rows = [[entry["sentinel"]] * 256]  # page 0: no unit of the page has a byte
     for p in pages:
         index[p] = len(page_rows)
-        page_rows.append([encode.get((p << 8) | lo, spec["sentinel"]) for lo in range(256)])
+        page_rows.append([encode.get((p << 8) | lo, entry["sentinel"]) for lo in range(256)])
     out.append("const uint8_t k%sEncodePageIndex[256] = {\n%s\n};\n" % (name, fmt_u8(index)))
     body = ",\n".join("    {\n%s\n    }" % emit.format_rows(["0x%02X" % v for v in row], 12, "        ")
                       for row in page_rows)
@@ -331,9 +331,9 @@ def charmap_input():
     """One digest over every charmap read, in table order, for the generated file's header."""
     digest = hashlib.sha256()
     names = []
-    for spec in ENCODINGS:
-        names.append(spec["charmap"])
-        with open(charmap_path(spec["charmap"]), "rb") as f:
+    for entry in ENCODINGS:
+        names.append(entry["charmap"])
+        with open(charmap_path(entry["charmap"]), "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
     return ("glibc charmaps %s sha256:%s" % ("+".join(sorted(set(names))), digest.hexdigest()),
             None)
@@ -343,15 +343,15 @@ def run(data_dir, out_root):
     del data_dir  # everything comes from Python's codecs and glibc's charmaps
     parts = []
     sets = []
-    for spec in ENCODINGS:
-        decode = decode_map(spec)
-        encode = encode_map(spec, decode)
-        d = emit_decode(spec, decode, parts)
-        e = emit_encode(spec, encode, parts)
-        f = emit_fast(spec, decode, encode, parts)
+    for entry in ENCODINGS:
+        decode = decode_map(entry)
+        encode = encode_map(entry, decode)
+        d = emit_decode(entry, decode, parts)
+        e = emit_encode(entry, encode, parts)
+        f = emit_fast(entry, decode, encode, parts)
         sets.append("const SingleByteTableSet k%sTables = {\n    {%s},\n    {%s},\n    %s,\n};\n"
-                    % (spec["name"], d, e, f))
-        print("  %-20s %3d bytes decode, %3d characters encode" % (spec["name"], len(decode), len(encode)))
+                    % (entry["name"], d, e, f))
+        print("  %-20s %3d bytes decode, %3d characters encode" % (entry["name"], len(decode), len(encode)))
     text = emit.header_line(GENERATOR, [("Python 3 codecs", None), charmap_input()])
     text += ("// clang-format off\n#include \"encodings/single_byte_table_set.h\"\n\n"
              "namespace varnel {\nnamespace detail {\nnamespace {\n\n")
