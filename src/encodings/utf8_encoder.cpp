@@ -58,6 +58,17 @@ inline void EncodePair(uint32_t high, uint32_t low, unsigned char* o) {
     o[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
 }
 
+inline void Encode3(uint32_t unit, unsigned char* o) {
+    o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+    o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+    o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+}
+
+// A unit of three bytes that is not a high surrogate waiting for its partner.
+inline bool IsPlainThreeByteUnit(uint32_t unit, bool supplementary) {
+    return unit >= 0x800 && !(supplementary && detail::IsHighSurrogate(unit));
+}
+
 // Four ASCII units at once; false (nothing written) when one of them is not ASCII.
 inline bool EncodeAsciiBlock(const ky_wchar* p, unsigned char* o) {
     if (((p[0] | p[1] | p[2] | p[3]) & 0xFF80) != 0) return false;
@@ -133,11 +144,18 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
                     o += 4;
                     continue;
                 }
-                o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-                o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-                o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+                Encode3(unit, o);
                 o += 3;
                 ++p;
+                // Ideographs and kana come in runs: stay here while the run lasts.
+                while (p < lastIn && o + 3 <= lastOut &&
+                       IsPlainThreeByteUnit(p[0], supplementary) &&
+                       IsPlainThreeByteUnit(p[1], supplementary)) {
+                    Encode3(p[0], o);
+                    Encode3(p[1], o + 3);
+                    o += 6;
+                    p += 2;
+                }
                 continue;
             }
             if (unit < 0x80 && EncodeAsciiBlock(p, o)) {
