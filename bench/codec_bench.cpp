@@ -45,7 +45,8 @@ const Case kCases[] = {
     {"cp437", "cp437", "CP437", "ibm-437", WesternEuropeanProfile, true},
     {"cp850", "cp850", "CP850", "ibm-850", WesternEuropeanProfile, true},
     {"IBM037", "IBM037", "IBM037", "ibm-37", WesternEuropeanProfile, true},
-    {"EBCDIK", "EBCDIK", "EBCDIC-JP-KANA", "ibm-290", EbcdicKatakanaProfile, true},
+    // EBCDIK here is code page 037 with 0xA1 as the overline, so it is compared with 037.
+    {"EBCDIK", "EBCDIK", "IBM037", "ibm-37", WesternEuropeanProfile, true},
     {"JIS X 0201", "JIS_X0201", nullptr, nullptr, HalfwidthKatakanaProfile, true},
     {"Shift_JIS", "Shift_JIS", "SHIFT_JIS", "Shift_JIS", JapaneseProfile, true},
     {"cp932", "cp932", "CP932", "windows-932", JapaneseProfile, true},

@@ -126,12 +126,6 @@ LanguageProfile HalfwidthKatakanaProfile() {
             Chars(u"\uFF61\uFF64.")};
 }
 
-LanguageProfile EbcdicKatakanaProfile() {
-    return {{{Range(u'\uFF66', u'\uFF9F'), 0.80}, {LatinCapitals(), 0.15}, {Digits(), 0.05}},
-            true,
-            Chars(u".,")};
-}
-
 LanguageProfile JapaneseProfile() {
     return {{{Range(u'\u3041', u'\u3093'), 0.50},
              {DoubleByteRows("EUC-JP", 0xB0, 0xCF, 0xA1, 0xFE), 0.30},

@@ -18,7 +18,6 @@ LanguageProfile ArabicProfile();
 LanguageProfile HebrewProfile();
 LanguageProfile ThaiProfile();
 LanguageProfile HalfwidthKatakanaProfile();
-LanguageProfile EbcdicKatakanaProfile();
 LanguageProfile JapaneseProfile();
 LanguageProfile KoreanProfile();
 LanguageProfile SimplifiedChineseProfile();
