@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 
 namespace varnel {
 namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // One well-formed sequence of its shortest form and in range, when it is whole in the range
 // starting at `p` with `available` bytes; its length, or 0 when it needs the step-by-step path.
@@ -43,15 +45,39 @@ inline int DecodeSequence(const unsigned char* p, std::ptrdiff_t available, bool
     return 0;
 }
 
-// Eight ASCII bytes at once; false (nothing written) when one of them is not ASCII.
-inline bool DecodeAsciiBlock(const unsigned char* p, ky_wchar* o) {
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kAsciiBlock = 16;
+
+// Widens the block at `p` into `o` (units past the ASCII ones are scratch inside the room) and
+// returns how many of its bytes, from the first, are ASCII. The first must be.
+inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    const int high = _mm_movemask_epi8(bytes);
+    return high == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(high));
+}
+#else
+constexpr std::ptrdiff_t kAsciiBlock = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if ((word & kHighBits) != 0) return false;
-    for (int i = 0; i < 8; ++i)
-        o[i] = p[i];
-    return true;
+    if ((word & kHighBits) == 0) {
+        for (int i = 0; i < 8; ++i)
+            o[i] = p[i];
+        return 8;
+    }
+    int count = 0;
+    while (p[count] < 0x80) {
+        o[count] = p[count];
+        ++count;
+    }
+    return count;
 }
+#endif
 
 }  // namespace
 
@@ -117,25 +143,19 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                             ky_wchar* outEnd) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    // While eight bytes and nine units of room are left, any step fits: no bounds tests.
-    if (inEnd - p >= 8 && outEnd - o >= 9) {
-        const unsigned char* const lastIn = inEnd - 8;
-        const ky_wchar* const lastOut = outEnd - 9;
+    // While a block of bytes, and as many units of room and one more, are left, any step fits
+    // (an ASCII block, or a sequence of up to four bytes): no bounds tests.
+    if (inEnd - p >= kAsciiBlock && outEnd - o > kAsciiBlock) {
+        const unsigned char* const lastIn = inEnd - kAsciiBlock;
+        const ky_wchar* const lastOut = outEnd - (kAsciiBlock + 1);
         while (p <= lastIn && o <= lastOut) {
             if (*p < 0x80) {
-                if (DecodeAsciiBlock(p, o)) {
-                    p += 8;
-                    o += 8;
-                    continue;
-                }
-                // A non-ASCII byte is among the next eight: copy up to it, one by one,
-                // rather than trying the block again at every byte.
-                do {
-                    *o++ = *p++;
-                } while (*p < 0x80);
+                const int count = DecodeAscii(p, o);
+                p += count;
+                o += count;
                 continue;
             }
-            const int length = DecodeSequence(p, 8, supplementary_, o);
+            const int length = DecodeSequence(p, kAsciiBlock, supplementary_, o);
             if (length == 0) break;
             p += length;
             o += length == 4 ? 2 : 1;

@@ -1,5 +1,9 @@
 #include <varnel/encodings/utf8_encoder.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 
@@ -69,15 +73,35 @@ inline bool IsPlainThreeByteUnit(uint32_t unit, bool supplementary) {
     return unit >= 0x800 && !(supplementary && detail::IsHighSurrogate(unit));
 }
 
-// Four ASCII units at once; false (nothing written) when one of them is not ASCII.
-inline bool EncodeAsciiBlock(const ky_wchar* p, unsigned char* o) {
-    if (((p[0] | p[1] | p[2] | p[3]) & 0xFF80) != 0) return false;
-    o[0] = static_cast<unsigned char>(p[0]);
-    o[1] = static_cast<unsigned char>(p[1]);
-    o[2] = static_cast<unsigned char>(p[2]);
-    o[3] = static_cast<unsigned char>(p[3]);
-    return true;
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kAsciiBlock = 16;
+
+// Narrows the block at `p` into `o` (bytes past the ASCII ones are scratch inside the room) and
+// returns how many of its units, from the first, are ASCII. The first must be.
+inline int EncodeAscii(const ky_wchar* p, unsigned char* o) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(low, high));
+    const __m128i outside = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    // One mask bit per byte of the units; two bits a unit.
+    const unsigned ascii = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(low, outside), zero)) |
+        (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(high, outside), zero)) << 16));
+    return ascii == 0xFFFFFFFFu ? 16 : __builtin_ctz(~ascii) / 2;
 }
+#else
+constexpr std::ptrdiff_t kAsciiBlock = 4;
+
+inline int EncodeAscii(const ky_wchar* p, unsigned char* o) {
+    int count = 0;
+    while (count < kAsciiBlock && p[count] < 0x80) {
+        o[count] = static_cast<unsigned char>(p[count]);
+        ++count;
+    }
+    return count;
+}
+#endif
 
 }  // namespace
 
@@ -130,10 +154,11 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     const bool supplementary = supplementary_;
     const ky_wchar* p = in;
     unsigned char* o = out;
-    // While four units and nine bytes of room are left, any step fits: no bounds tests.
-    if (inEnd - p >= 4 && outEnd - o >= kStepRoom + 3) {
-        const ky_wchar* const lastIn = inEnd - 4;
-        const unsigned char* const lastOut = outEnd - (kStepRoom + 3);
+    // While a block of units is left, and room for it and for one more step of any kind, no
+    // step needs a bounds test.
+    if (inEnd - p >= kAsciiBlock && outEnd - o >= kAsciiBlock + kStepRoom) {
+        const ky_wchar* const lastIn = inEnd - kAsciiBlock;
+        const unsigned char* const lastOut = outEnd - (kAsciiBlock + kStepRoom);
         while (p <= lastIn && o <= lastOut) {
             const uint32_t unit = *p;
             if (unit >= 0x800) {
@@ -158,9 +183,10 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
                 }
                 continue;
             }
-            if (unit < 0x80 && EncodeAsciiBlock(p, o)) {
-                p += 4;
-                o += 4;
+            if (unit < 0x80) {
+                const int count = EncodeAscii(p, o);
+                p += count;
+                o += count;
                 continue;
             }
             o += EncodeUnit(unit, o);
