@@ -168,9 +168,18 @@ class ListTest(ToolTestCase):
                         self.assertEqual((code, err), (0, ""))
 
 
-class SampleTest(ToolTestCase):
+class SampleTests:
+    """Checks of the shipped samples; each subclass covers one family of encodings."""
+
+    SAMPLES = set()
+    ENCODINGS = None  # None: every encoding the samples ship in
+
+    def rows(self):
+        return [(sample, path, enc) for sample, path, enc in manifest()
+                if sample in self.SAMPLES and (self.ENCODINGS is None or enc in self.ENCODINGS)]
+
     def test_shipped_samples_decode_to_their_text(self):
-        for sample, path, encoding in manifest():
+        for sample, path, encoding in self.rows():
             with self.subTest(path=os.path.basename(path)):
                 code, out, err = run("convert", "-f", encoding, path)
                 self.assertEqual((code, err), (0, ""))
@@ -178,7 +187,7 @@ class SampleTest(ToolTestCase):
 
     def test_encoding_the_texts_gives_the_shipped_bytes(self):
         # The copies were made with Python's codecs: an independent encoder.
-        for sample, path, encoding in manifest():
+        for sample, path, encoding in self.rows():
             if encoding in FREE_FORM:
                 continue
             with self.subTest(path=os.path.basename(path)):
@@ -190,9 +199,8 @@ class SampleTest(ToolTestCase):
 
     def test_round_trip_through_every_encoding_that_holds_the_text(self):
         writable = [e["name"] for e in registry() if e["kind"] == "byte" and e["output"]]
-        for sample in sorted({row[0] for row in manifest()}):
+        for sample in sorted({row[0] for row in self.rows()}):
             text = master_text(sample)
-            expected_holders = {enc for s, _, enc in manifest() if s == sample}
             holders = set()
             for name in writable:
                 with self.subTest(sample=sample, encoding=name):
@@ -206,10 +214,25 @@ class SampleTest(ToolTestCase):
                     self.assertEqual((code, err), (0, ""))
                     self.assertEqual(back, text)
             # The encodings the sample ships in must be among those that hold it.
-            for name in expected_holders:
+            for _, _, name in (row for row in self.rows() if row[0] == sample):
                 code, *_ = run("convert", "-t", name, "--on-error=fail", stdin=text)
                 self.assertEqual(code, 0, f"{sample} cannot be written in {name}")
             self.assertIn("UTF8", holders)
+
+
+class AlphabeticSampleTest(SampleTests, ToolTestCase):
+    SAMPLES = {"latin", "cyrillic", "greek"}
+    ENCODINGS = {"UTF-8", "ISO-8859-1", "cp1252", "cp850", "cp437", "IBM037", "UCS-2", "cp1251",
+                 "ISO-8859-5", "ISO-8859-7"}
+
+
+class Utf7SampleTest(SampleTests, ToolTestCase):
+    SAMPLES = {"latin"}
+    ENCODINGS = {"UTF-7"}
+
+
+class CjkSampleTest(SampleTests, ToolTestCase):
+    SAMPLES = {"japanese", "korean", "chinese-simplified", "chinese-traditional"}
 
 
 class ErrorPolicyTest(ToolTestCase):
