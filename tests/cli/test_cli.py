@@ -131,22 +131,24 @@ FREE_FORM = {"UTF-7", "ISO-2022-JP", "ISO-2022-KR", "HZ"}
 
 
 class ListTest(ToolTestCase):
-    def test_json_lists_every_registered_encoding(self):
+    def test_json_describes_each_encoding(self):
         entries = registry()
-        self.assertEqual(len(entries), 62)
-        byte_encodings = [e for e in entries if e["kind"] == "byte"]
-        self.assertEqual(len(byte_encodings), 58)
-        names = {e["name"] for e in entries}
-        for name in ("Shift-JIS", "UTF8", "UCS2", "Latin1", "JapaneseAutoDetect", "Unicode20"):
-            self.assertIn(name, names)
         by_name = {e["name"]: e for e in entries}
-        self.assertEqual(by_name["Shift-JIS"]["mime"], "Shift_JIS")
-        self.assertIn("SJIS", by_name["Shift-JIS"]["aliases"])
-        self.assertEqual(by_name["cp1252"]["codepage"], 1252)
-        self.assertIsNone(by_name["Shift-JIS"]["codepage"])
-        self.assertEqual((by_name["JapaneseAutoDetect"]["input"],
-                          by_name["JapaneseAutoDetect"]["output"]), (True, False))
-        self.assertEqual(len({e["id"] for e in entries}), 62, "identifiers repeat")
+        self.assertEqual(len(by_name), len(entries), "names repeat")
+        self.assertEqual(len({e["id"] for e in entries}), len(entries), "identifiers repeat")
+        self.assertEqual(by_name["Latin1"]["mime"], "ISO-8859-1")
+        self.assertEqual(by_name["Latin1"]["codepage"], 819)
+        self.assertIn("ISO_8859-1:1987", by_name["Latin1"]["aliases"])
+        self.assertNotIn("Latin1", by_name["Latin1"]["aliases"])
+        self.assertIsNone(by_name["Latin2"]["codepage"])
+        self.assertIsNone(by_name["Thai"]["mime"])
+        self.assertEqual(by_name["UTF8"]["aliases"], ["UTF-8"])
+        self.assertEqual((by_name["Unicode20"]["kind"], by_name["Unicode20"]["input"]),
+                         ("16-bit", False))
+        self.assertEqual((by_name["cp1252"]["kind"], by_name["cp1252"]["input"],
+                          by_name["cp1252"]["output"]), ("byte", True, True))
+        # Unnamed variants are listed under their composed names.
+        self.assertIn("Unicode11:UTF8", by_name)
 
     def test_table_has_one_line_per_encoding(self):
         code, out, err = run("list")
@@ -229,6 +231,19 @@ class AlphabeticSampleTest(SampleTests, ToolTestCase):
 class Utf7SampleTest(SampleTests, ToolTestCase):
     SAMPLES = {"latin"}
     ENCODINGS = {"UTF-7"}
+
+
+class FullRegistryTest(ToolTestCase):
+    def test_every_encoding_is_listed(self):
+        entries = registry()
+        self.assertEqual(len(entries), 62)
+        self.assertEqual(len([e for e in entries if e["kind"] == "byte"]), 58)
+        by_name = {e["name"]: e for e in entries}
+        self.assertEqual(by_name["Shift-JIS"]["mime"], "Shift_JIS")
+        self.assertIn("SJIS", by_name["Shift-JIS"]["aliases"])
+        self.assertIsNone(by_name["Shift-JIS"]["codepage"])
+        self.assertEqual((by_name["JapaneseAutoDetect"]["input"],
+                          by_name["JapaneseAutoDetect"]["output"]), (True, False))
 
 
 class CjkSampleTest(SampleTests, ToolTestCase):
