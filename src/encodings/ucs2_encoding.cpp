@@ -99,17 +99,17 @@ void UCS2Variation::GenerateVariantOf(const InternalEncoding& encoding) {
 }
 
 const EncodingVariation& EncodingVariation::PlatformByteOrder() {
-    static UCS2Variation variation(UCS2Variation::Order::kPlatform);
+    static PlatformByteOrderVariation variation;
     return variation;
 }
 
 const EncodingVariation& EncodingVariation::BigEndian() {
-    static UCS2Variation variation(UCS2Variation::Order::kBig);
+    static BigEndianVariation variation;
     return variation;
 }
 
 const EncodingVariation& EncodingVariation::LittleEndian() {
-    static UCS2Variation variation(UCS2Variation::Order::kLittle);
+    static LittleEndianVariation variation;
     return variation;
 }
 

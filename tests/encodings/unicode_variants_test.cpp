@@ -9,6 +9,9 @@
 #include <varnel/encoding/encoding_variation.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
+#include <varnel/encodings/byte_order_mark.h>
+#include <varnel/encodings/ucs2_encoding.h>
+#include <varnel/encodings/utf8_encoding.h>
 #include <varnel/streams/buffer_sources.h>
 #include <varnel/streams/string_sinks.h>
 
@@ -154,6 +157,36 @@ TEST(UnicodeVariants, VariationsListWhatTheyMade) {
                  "Unicode20:BOM");
     EXPECT_STREQ(InternalEncoding::Unicode11().LookupVariant(EVID::ByteOrderMark())->Name(),
                  "Unicode11:BOM");
+}
+
+TEST(UnicodeVariants, EachVariationIsOfItsOwnClassAndMakesVariantsOfItsKind) {
+    EXPECT_NE(dynamic_cast<const ByteOrderMarkVariation*>(&EncodingVariation::ByteOrderMark()),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<const PlatformByteOrderVariation*>(&EncodingVariation::PlatformByteOrder()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<const BigEndianVariation*>(&EncodingVariation::BigEndian()), nullptr);
+    EXPECT_NE(dynamic_cast<const LittleEndianVariation*>(&EncodingVariation::LittleEndian()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const UTF8Variation*>(&EncodingVariation::UTF8()), nullptr);
+    for (const Variant& v : Variants()) {
+        const ExternalEncoding* e = ExternalEncoding::Lookup(v.id);
+        const auto* ucs2 = dynamic_cast<const UCS2Encoding*>(e);
+        const auto* utf8 = dynamic_cast<const UTF8Encoding*>(e);
+        EXPECT_EQ(ucs2 != nullptr, !v.byteOriented) << v.name;
+        EXPECT_EQ(utf8 != nullptr, v.byteOriented) << v.name;
+        if (ucs2 != nullptr) {
+            const bool big = e->GetParentVariation() == &EncodingVariation::BigEndian() ||
+                             (e->GetParentVariation() == &EncodingVariation::PlatformByteOrder() &&
+                              UCS2Variation::PlatformIsBigEndian());
+            EXPECT_EQ(ucs2->IsBigEndian(), big) << v.name;
+        }
+        if (utf8 != nullptr) {
+            EXPECT_EQ(utf8->CombinesSurrogates(),
+                      v.id.GetBaseEncodingID() == TextEncodingID::Unicode20())
+                << v.name;
+        }
+    }
 }
 
 // Letters, an accented letter, a kanji, a Hangul syllable (moved in Unicode 1.1), a

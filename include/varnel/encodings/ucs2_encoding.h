@@ -44,12 +44,12 @@ class UCS2Encoding final : public ExternalEncoding {
     bool bigEndian_;
 };
 
-// PlatformByteOrder, BigEndian and LittleEndian: one class, told its byte order.
-class UCS2Variation final : public EncodingVariation {
+// The common part of PlatformByteOrder, BigEndian and LittleEndian: each makes a UCS2Encoding
+// of every internal encoding, in its own byte order. Owns the variants it makes.
+class UCS2Variation : public EncodingVariation {
   public:
     enum class Order { kPlatform, kBig, kLittle };
 
-    explicit UCS2Variation(Order order);
     ~UCS2Variation() override;
 
     uint32_t CountVariants() const override { return variants_.Count(); }
@@ -59,12 +59,32 @@ class UCS2Variation final : public EncodingVariation {
     static bool PlatformIsBigEndian();
 
   protected:
+    explicit UCS2Variation(Order order);
+
     using EncodingVariation::GenerateVariantOf;
     void GenerateVariantOf(const InternalEncoding& encoding) override;
 
   private:
     bool bigEndian_;
     TextEncodingList variants_;
+};
+
+// The machine's order: "UCS2", "UCS-2".
+class PlatformByteOrderVariation final : public UCS2Variation {
+  public:
+    PlatformByteOrderVariation() : UCS2Variation(Order::kPlatform) {}
+};
+
+// High byte first: "big-endian", "BigEndian", "68k", "PowerPC", "Mac", "Macintosh".
+class BigEndianVariation final : public UCS2Variation {
+  public:
+    BigEndianVariation() : UCS2Variation(Order::kBig) {}
+};
+
+// Low byte first: "little-endian", "LittleEndian", "x86".
+class LittleEndianVariation final : public UCS2Variation {
+  public:
+    LittleEndianVariation() : UCS2Variation(Order::kLittle) {}
 };
 
 }  // namespace varnel
