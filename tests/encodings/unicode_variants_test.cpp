@@ -17,6 +17,7 @@
 
 #include "support/chunked_sources.h"
 #include "support/iconv_reference.h"
+#include "support/streaming_equivalence.h"
 
 namespace varnel {
 namespace {
@@ -257,6 +258,22 @@ TEST(UnicodeVariants, ConvertBothWaysThroughEveryConverter) {
         Units in11 = kText;
         in11[3] = 0x3400;
         EXPECT_EQ(Pull(to11), in11);
+    }
+}
+
+// Every variant, with marks, broken and overlong UTF-8, swallowing bait, odd lengths and
+// unpaired surrogates in its input: the same result however the input is cut.
+TEST(UnicodeVariants, EveryVariantStreamsAlikeInEveryChunking) {
+    const Bytes bytes = {0xFF, 0xFE, 0x41, 0x00, 0xEF, 0xBB, 0xBF, 0xC3, 0x22, 0xE4, 0xB8, 0x3C,
+                         0xC0, 0xAF, 0xF0, 0x90, 0x80, 0x80, 0xED, 0xA0, 0x80, 0x80, 0xF4, 0x90,
+                         0x80, 0x80, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A,
+                         0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50, 0x51, 0xE3, 0x81, 0x82, 0xFE};
+    Units units = kText;
+    units.insert(units.end(), {0xD800, 0x41, 0xDC00, 0xDBFF});
+    for (const Variant& v : Variants()) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(v.id);
+        EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes)) << v.name;
+        EXPECT_TRUE(testing::EncodesAlikeInEveryChunking(encoding, units)) << v.name;
     }
 }
 
