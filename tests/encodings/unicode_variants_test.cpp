@@ -261,6 +261,38 @@ TEST(UnicodeVariants, ConvertBothWaysThroughEveryConverter) {
     }
 }
 
+// The UCS-2 variants over every BMP unit against iconv's UCS-2BE and UCS-2LE; the mark
+// variants write U+FEFF in their order first. iconv refuses the surrogates, which the UCS-2
+// variants write as they are: they are left out here and covered by the cases of the coders.
+TEST(UnicodeVariants, UCS2VariantsAgreeWithIconvOverTheBmp) {
+    Units text;
+    for (uint32_t u = 0; u <= 0xFFFF; ++u)
+        if (u < 0xD800 || u > 0xDFFF) text.push_back(static_cast<ky_wchar>(u));
+    struct Case {
+        const char* name;
+        const char* iconv;
+        Bytes mark;
+    };
+    const Case cases[] = {
+        {"BMP", "UCS-2BE", {}},
+        {"Unicode20:little-endian", "UCS-2LE", {}},
+        {"big-endian", "UCS-2BE", {0xFE, 0xFF}},
+        {"little-endian", "UCS-2LE", {0xFF, 0xFE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(c.name);
+        std::optional<Bytes> expected = test::IconvEncode(c.iconv, text);
+        ASSERT_TRUE(expected.has_value());
+        expected->insert(expected->begin(), c.mark.begin(), c.mark.end());
+        const Bytes bytes = Encoded(encoding, text);
+        EXPECT_TRUE(bytes == *expected);
+        testing::ChunkedCharSource input(bytes, 1001);
+        InternalEncodingConverter decoder(input, encoding, InternalEncoding::Unicode());
+        EXPECT_TRUE(Pull(decoder) == text);
+    }
+}
+
 // Every variant, with marks, broken and overlong UTF-8, swallowing bait, odd lengths and
 // unpaired surrogates in its input: the same result however the input is cut.
 TEST(UnicodeVariants, EveryVariantStreamsAlikeInEveryChunking) {
