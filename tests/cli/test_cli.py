@@ -340,6 +340,26 @@ class OutputTest(ToolTestCase):
                 self.assertEqual(f.read(), b"old")
             self.assertEqual(os.listdir(tmp), ["out.txt"])
 
+    def test_interrupted_conversion_leaves_no_file(self):
+        import signal
+        import time
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out.txt")
+            proc = subprocess.Popen([VARNEL, "convert", "-o", out], stdin=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+            proc.stdin.write(b"half of the text")
+            proc.stdin.flush()
+            # The temporary file appears once the output is open; then interrupt.
+            deadline = time.monotonic() + 10
+            while not os.listdir(tmp) and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertTrue(os.listdir(tmp), "no temporary file was made")
+            proc.send_signal(signal.SIGINT)
+            self.assertEqual(proc.wait(timeout=10), -signal.SIGINT)
+            proc.stdin.close()
+            proc.stderr.close()
+            self.assertEqual(os.listdir(tmp), [])
+
     def test_a_file_can_be_converted_in_place(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "text.txt")

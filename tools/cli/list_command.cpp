@@ -1,4 +1,5 @@
 // `varnel list`: every registered encoding with its names, MIME name and code page.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -30,6 +32,29 @@ std::string ResolvedTarget(const std::string& path) {
     return path;
 }
 
+// The temporary file of the conversion under way, removed if a signal ends the process
+// before it is renamed. Only async-signal-safe calls touch it from the handler.
+char gPendingTemp[PATH_MAX + 1];
+volatile std::sig_atomic_t gHavePendingTemp = 0;
+
+extern "C" void RemovePendingTempAndDie(int signal_number) {
+    if (gHavePendingTemp) unlink(gPendingTemp);
+    std::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void WatchTemp(const std::string& path) {
+    if (path.size() > PATH_MAX) return;
+    std::memcpy(gPendingTemp, path.c_str(), path.size() + 1);
+    gHavePendingTemp = 1;
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(s, RemovePendingTempAndDie);
+}
+
+void ForgetTemp() {
+    gHavePendingTemp = 0;
+}
+
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
     umask(mask);
@@ -44,7 +69,9 @@ OutputTarget::OutputTarget(std::string path) : path_(std::move(path)) {
 
 OutputTarget::~OutputTarget() {
     if (owns_fd_ && fd_ >= 0) close(fd_);
-    if (!temp_path_.empty()) unlink(temp_path_.c_str());
+    if (temp_path_.empty()) return;
+    ForgetTemp();
+    unlink(temp_path_.c_str());
 }
 
 void OutputTarget::Fail(const char* what, int error) const {
@@ -71,8 +98,9 @@ void OutputTarget::Open() {
 }
 
 void OutputTarget::OpenReplacement(const std::string& target) {
-    std::string name =
-        target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    std::size_t slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A hidden name beside the target: the rename must not cross file systems.
     std::string pattern = DirectoryOf(target) + "/." + name + ".varnel-XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
@@ -80,6 +108,7 @@ void OutputTarget::OpenReplacement(const std::string& target) {
     if (fd_ < 0) Fail("cannot create", errno);
     owns_fd_ = true;
     temp_path_ = temp.data();
+    WatchTemp(temp_path_);
     final_path_ = target;
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat st;
@@ -120,6 +149,7 @@ void OutputTarget::Commit() {
     if (close(fd) != 0) Fail("cannot write to", errno);
     if (temp_path_.empty()) return;
     if (rename(temp_path_.c_str(), final_path_.c_str()) != 0) Fail("cannot replace", errno);
+    ForgetTemp();
     temp_path_.clear();
 }
 
