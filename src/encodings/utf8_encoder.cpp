@@ -135,6 +135,10 @@ int32_t UTF8Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
             continue;
         }
         if (supplementary_ && detail::IsHighSurrogate(value)) {
+            // Taken only while its three bytes would still fit: if the text ends here, Finish
+            // writes them without a budget to ask.
+            int32_t probe = budget;
+            if (!budget_.Spend(probe, 3)) return kBudgetExhausted;
             pendingHigh_ = static_cast<ky_wchar>(value);
             ++in;
             continue;

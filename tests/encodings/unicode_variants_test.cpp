@@ -12,6 +12,7 @@
 #include <varnel/encodings/byte_order_mark.h>
 #include <varnel/encodings/ucs2_encoding.h>
 #include <varnel/encodings/utf8_encoding.h>
+#include <varnel/streams/buffer_sinks.h>
 #include <varnel/streams/buffer_sources.h>
 #include <varnel/streams/string_sinks.h>
 
@@ -306,6 +307,35 @@ TEST(UnicodeVariants, EveryVariantStreamsAlikeInEveryChunking) {
         const ExternalEncoding& encoding = *ExternalEncoding::Lookup(v.id);
         EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes)) << v.name;
         EXPECT_TRUE(testing::EncodesAlikeInEveryChunking(encoding, units)) << v.name;
+    }
+}
+
+// An unpaired high surrogate at the very end is written by the encoder's Finish, when the
+// sink's budget is no longer asked: it is taken only while the budget still has room for its
+// three bytes, so a bounded sink never ends in a cut sequence.
+TEST(UnicodeVariants, APendingHighSurrogateIsNeverCutByABoundedSink) {
+    const Units text = {0x41, 0xD800};
+    struct Case {
+        int32_t capacity;
+        Bytes stored;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {4, {0x41, 0xED, 0xA0, 0x80}, false},
+        {3, {0x41}, true},
+        {1, {0x41}, true},
+    };
+    for (const Case& c : cases) {
+        unsigned char buffer[8] = {};
+        BufferCharSink output(buffer, c.capacity);
+        {
+            InternalEncodingConverterSink sink(InternalEncoding::Unicode(),
+                                               ExternalEncoding::Unicode20UTF8(), output);
+            sink.Put(text.data(), text.data() + text.size());
+        }
+        EXPECT_EQ(Bytes(output.unsigned_data(), output.unsigned_data() + output.size()), c.stored)
+            << c.capacity;
+        EXPECT_EQ(output.IsTruncated(), c.truncated) << c.capacity;
     }
 }
 

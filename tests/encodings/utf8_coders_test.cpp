@@ -233,8 +233,19 @@ TEST(UTF8Encoder, FinishWritesAPendingHighSurrogateWithinTheBudgetOnly) {
         const ky_wchar* in = units;
         unsigned char* out = buffer;
         EXPECT_EQ(encoder.Encode(in, units + 2, out, buffer + 8, 2), kBudgetExhausted);
+        EXPECT_EQ(in, units);
         EXPECT_EQ(encoder.Finish(out, buffer + 8), kFinished);
         EXPECT_EQ(out, buffer);
+    }
+    {
+        // Taken while its three bytes fit, so Finish may write it.
+        UTF8Encoder encoder(true);
+        const ky_wchar units[] = {0xD800};
+        const ky_wchar* in = units;
+        unsigned char* out = buffer;
+        EXPECT_EQ(encoder.Encode(in, units + 1, out, buffer + 8, 3), kInputExhausted);
+        EXPECT_EQ(encoder.Finish(out, buffer + 8), kFinished);
+        EXPECT_EQ(out, buffer + 3);
     }
 }
 

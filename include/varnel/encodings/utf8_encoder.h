@@ -16,7 +16,9 @@ namespace varnel {
 // encoded normally), or by Finish when the input ends after it. Nothing is ever dropped.
 //
 // Room: kOutputFull is returned before each unit when fewer than 6 bytes of room are left.
-// Budget: a character that does not fit is not consumed (the stream stops there anyway).
+// Budget: a character that does not fit is not consumed (the stream stops there anyway). A high
+// surrogate is taken only while its three bytes would fit, so that Finish, which has no budget,
+// never writes more than the last budget allowed.
 class UTF8Encoder final : public ExternalEncoder {
   public:
     explicit UTF8Encoder(bool supplementary);
