@@ -54,6 +54,107 @@ TEST(NamedTestRegistry, LookupByNameIgnoresCase) {
     EXPECT_EQ(CharacterTest::IndexOf(ky_string("space\0", 6)), -1);
 }
 
+// The whole registry, position by position: the wide classification handles are these
+// positions plus one, so a test registered out of place changes what callers' stored handles
+// mean.
+TEST(NamedTestRegistry, EveryPositionHoldsItsTestUnderItsName) {
+    const struct {
+        const char* name;
+        const CharacterTest& test;
+    } kOrder[] = {
+        {"AnyCharacterProperty", AnyCharacterProperty},
+        {"UppercaseLetter", UppercaseLetter},
+        {"LowercaseLetter", LowercaseLetter},
+        {"TitlecaseLetter", TitlecaseLetter},
+        {"ModifierLetter", ModifierLetter},
+        {"OtherLetter", OtherLetter},
+        {"NonSpacingMark", NonSpacingMark},
+        {"CombiningMark", CombiningMark},
+        {"DecimalNumber", DecimalNumber},
+        {"OtherNumber", OtherNumber},
+        {"DashPunctuation", DashPunctuation},
+        {"OpenPunctuation", OpenPunctuation},
+        {"ClosePunctuation", ClosePunctuation},
+        {"OtherPunctuation", OtherPunctuation},
+        {"MathSymbol", MathSymbol},
+        {"CurrencySymbol", CurrencySymbol},
+        {"OtherSymbol", OtherSymbol},
+        {"SpaceSeparator", SpaceSeparator},
+        {"LineSeparator", LineSeparator},
+        {"ParagraphSeparator", ParagraphSeparator},
+        {"ControlCharacter", ControlCharacter},
+        {"OtherCharacter", OtherCharacter},
+        {"NonCharacter", NonCharacter},
+        {"UndefinedScript", UndefinedScript},
+        {"GeneralScript", GeneralScript},
+        {"LatinScript", LatinScript},
+        {"GreekScript", GreekScript},
+        {"CyrillicScript", CyrillicScript},
+        {"ArmenianScript", ArmenianScript},
+        {"HebrewScript", HebrewScript},
+        {"ArabicScript", ArabicScript},
+        {"DevanagariScript", DevanagariScript},
+        {"BengaliScript", BengaliScript},
+        {"GurmukhiScript", GurmukhiScript},
+        {"GujaratiScript", GujaratiScript},
+        {"OriyaScript", OriyaScript},
+        {"TamilScript", TamilScript},
+        {"TeluguScript", TeluguScript},
+        {"KannadaScript", KannadaScript},
+        {"MalayalamScript", MalayalamScript},
+        {"ThaiScript", ThaiScript},
+        {"LaoScript", LaoScript},
+        {"TibetanScript", TibetanScript},
+        {"GeorgianScript", GeorgianScript},
+        {"HangulJamoScript", HangulJamoScript},
+        {"HiraganaScript", HiraganaScript},
+        {"KatakanaScript", KatakanaScript},
+        {"BopomofoScript", BopomofoScript},
+        {"CJKScript", CJKScript},
+        {"HangulScript", HangulScript},
+        {"UndefinedWidth", UndefinedWidth},
+        {"Fullwidth", Fullwidth},
+        {"Halfwidth", Halfwidth},
+        {"AnyLetter", AnyLetter},
+        {"AnyMark", AnyMark},
+        {"AnyNumber", AnyNumber},
+        {"AnyPunctuation", AnyPunctuation},
+        {"AnySymbol", AnySymbol},
+        {"AnySeparator", AnySeparator},
+        {"KanaScript", KanaScript},
+        {"alnum", Ctype_alnum},
+        {"alpha", Ctype_alpha},
+        {"cntrl", Ctype_cntrl},
+        {"digit", Ctype_digit},
+        {"graph", Ctype_graph},
+        {"lower", Ctype_lower},
+        {"print", Ctype_print},
+        {"punct", Ctype_punct},
+        {"space", Ctype_space},
+        {"upper", Ctype_upper},
+        {"xdigit", Ctype_xdigit},
+    };
+    static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == 71, "one row per named test");
+    ASSERT_EQ(CharacterTest::Count(), 71);
+    for (unsigned int i = 0; i < 71; ++i) {
+        const CharacterTest* registered = CharacterTest::Lookup(i);
+        EXPECT_EQ(registered, &kOrder[i].test) << "position " << i;
+        ASSERT_NE(registered, nullptr) << i;
+        EXPECT_STREQ(registered->Name().c_str(), kOrder[i].name) << "position " << i;
+    }
+}
+
+// Positions 23-49 select the scripts in ScriptSystem order, one value each.
+TEST(NamedTestRegistry, ScriptTestsSelectTheirScriptOverAllCodes) {
+    for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+        const uint32_t script = static_cast<uint32_t>(ScriptSystemOf(static_cast<uint16_t>(c)));
+        for (uint32_t s = 0; s < 27; ++s) {
+            const CharacterTest& test = *CharacterTest::Lookup(23u + s);
+            ASSERT_EQ(test(c), s == script) << std::hex << "U+" << c << " script " << s;
+        }
+    }
+}
+
 class NamedOnce final : public CharacterTest {
   public:
     bool HasName(const ky_string& name) const override {

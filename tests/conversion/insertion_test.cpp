@@ -234,6 +234,28 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheSinkReadyToGoOn) {
     EXPECT_EQ(output.units, B("ac"));
 }
 
+TEST_F(Insertion, ThrowingHandlerLeavesTheDecodingSinkReadyToGoOn) {
+    Scripted behavior;
+    behavior.onDecode = [](const ExternalToInternalConversionProblem&) { throw Strict(); };
+    const Bytes bytes =
+        B("a\x80"
+          "b");
+    UnitSink output;
+    {
+        ExternalEncodingConverterSink converter(toy, Unicode(), output);
+        converter.SetBehavior(&behavior);
+        EXPECT_THROW(converter.Put(bytes.data(), bytes.data() + bytes.size()), Strict);
+        EXPECT_EQ(output.units, (Units{'a'}));
+        converter.Put("c");
+        // A lead byte cut off by the end is reported from the destructor, which cannot let
+        // the handler's exception out: it is swallowed and the stage still goes.
+        converter.Put("\x81");
+    }
+    EXPECT_EQ(output.units, (Units{'a', 'c'}));
+    EXPECT_EQ(behavior.calls, 2);
+    EXPECT_EQ(toy.Log().destroyed, (std::vector<char>{'D'}));
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace varnel

@@ -1,9 +1,12 @@
 // The converters over the library's own encodings: the default behavior's substitutes, a
-// conversion between two byte encodings both ways, and the two-stage decoding source.
+// conversion between two byte encodings both ways, the two-stage decoding source, and a
+// behavior set on a converter reaching every stage of a variant encoding's chain.
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <varnel/conversion/behavior.h>
 #include <varnel/conversion/decoding_source.h>
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/conversion/reporting_proxy_source.h>
@@ -12,6 +15,8 @@
 #include <varnel/encoding/internal_encoding.h>
 #include <varnel/streams/buffer_sinks.h>
 #include <varnel/streams/buffer_sources.h>
+#include <varnel/streams/char16_sink.h>
+#include <varnel/streams/char_sink.h>
 
 #include "support/streaming_equivalence.h"
 
@@ -89,6 +94,111 @@ TEST(RealEncodings, ReportingProxySourceChainsTwoStagesAndOwnsThem) {
     ReportingProxySource chain(latin1, later, earlier);
     EXPECT_EQ(&chain.DetectedEncoding(), &latin1);
     EXPECT_EQ(ReadAll<ky_wchar>(chain), (Units{'a', 0xE9}));
+}
+
+// What a behavior saw: the kind of each problem and the encodings its record named.
+class Recorder final : public VarnelBehavior {
+  public:
+    struct Seen {
+        char kind;  // 'I' illegal bytes, 'R' not in the repertoire
+        const TextEncoding* input;
+        const TextEncoding* output;
+    };
+    void HandleIllegalByteRange(const IllegalByteRange& problem) override {
+        seen.push_back({'I', &problem.InputEncoding(), &problem.OutputEncoding()});
+    }
+    void HandleNoCharacterDefinedForCodepoint(
+        const NoCharacterDefinedForCodepoint& problem) override {
+        seen.push_back({'N', &problem.InputEncoding(), &problem.OutputEncoding()});
+    }
+    void HandleCharacterNotInRepertoire(const CharacterNotInRepertoire& problem) override {
+        seen.push_back({'R', &problem.InputEncoding(), &problem.OutputEncoding()});
+    }
+    std::vector<Seen> seen;
+};
+
+template <class Unit>
+class Collector final : public std::conditional_t<sizeof(Unit) == 1, CharSink, Char16Sink> {
+  public:
+    void Flush() override {}
+    std::vector<Unit> units;
+
+  protected:
+    void PutBuffer(const Unit* begin, const Unit* end) override {
+        units.insert(units.end(), begin, end);
+    }
+};
+
+// The UTF-8 variants decode through two stages (bytes to the parent's units, then those to
+// Unicode 2.0) owned by a proxy the converter owns in turn. A behavior set on the converter
+// after it is built must still reach the byte decoder at the bottom, and, when the output is
+// another byte encoding, the encoder of the last stage.
+TEST(RealEncodings, SetBehaviorReachesEveryStageOfAVariantChain) {
+    // 'a', a continuation byte without a lead, U+3042 (not in Latin-1), 'b'.
+    const Bytes bytes = {'a', 0x80, 0xE3, 0x81, 0x82, 'b'};
+    const ExternalEncoding* variants[] = {
+        &ExternalEncoding::Unicode20UTF8(),
+        &ExternalEncoding::Unicode11UTF8(),
+        ExternalEncoding::Lookup("Unicode20:BOM:UTF8"),
+        ExternalEncoding::Lookup("Unicode11:BOM:UTF8"),
+    };
+    const ExternalEncoding& latin1 = ExternalEncoding::ISOLatin1();
+    const Units decoded = {'a', 0x3042, 'b'};
+    for (const ExternalEncoding* variant : variants) {
+        ASSERT_NE(variant, nullptr);
+        SCOPED_TRACE(variant->Name());
+        const TextEncoding* parent = variant->GetParentEncoding();
+        auto expectIllegal = [&](const Recorder::Seen& seen) {
+            EXPECT_EQ(seen.kind, 'I');
+            EXPECT_EQ(seen.input, variant);
+            EXPECT_EQ(seen.output, parent) << "the byte stage delivers the parent's units";
+        };
+        auto expectNotInLatin1 = [&](const Recorder::Seen& seen) {
+            EXPECT_EQ(seen.kind, 'R');
+            EXPECT_EQ(seen.input, &InternalEncoding::Unicode());
+            EXPECT_EQ(seen.output, &latin1);
+        };
+
+        Recorder toUnits;
+        BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+        InternalEncodingConverter source(input, *variant, InternalEncoding::Unicode());
+        source.SetBehavior(&toUnits);
+        EXPECT_EQ(ReadAll<ky_wchar>(source), decoded);
+        ASSERT_EQ(toUnits.seen.size(), 1u);
+        expectIllegal(toUnits.seen[0]);
+
+        Recorder toBytes;
+        BufferCharSource again(bytes.data(), bytes.data() + bytes.size());
+        ExternalEncodingConverter transcoder(again, *variant, latin1);
+        transcoder.SetBehavior(&toBytes);
+        EXPECT_EQ(ReadAll<unsigned char>(transcoder), (Bytes{'a', 'b'}));
+        ASSERT_EQ(toBytes.seen.size(), 2u);
+        expectIllegal(toBytes.seen[0]);
+        expectNotInLatin1(toBytes.seen[1]);
+
+        Recorder intoUnits;
+        Collector<ky_wchar> units;
+        {
+            ExternalEncodingConverterSink sink(*variant, InternalEncoding::Unicode(), units);
+            sink.SetBehavior(&intoUnits);
+            sink.Put(bytes.data(), bytes.data() + bytes.size());
+        }
+        EXPECT_EQ(units.units, decoded);
+        ASSERT_EQ(intoUnits.seen.size(), 1u);
+        expectIllegal(intoUnits.seen[0]);
+
+        Recorder intoBytes;
+        Collector<unsigned char> out;
+        {
+            ExternalEncodingConverterSink sink(*variant, latin1, out);
+            sink.SetBehavior(&intoBytes);
+            sink.Put(bytes.data(), bytes.data() + bytes.size());
+        }
+        EXPECT_EQ(out.units, (Bytes{'a', 'b'}));
+        ASSERT_EQ(intoBytes.seen.size(), 2u);
+        expectIllegal(intoBytes.seen[0]);
+        expectNotInLatin1(intoBytes.seen[1]);
+    }
 }
 
 TEST(RealEncodings, SingleByteStreamsAgreeInEveryChunking) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace varnel {
 namespace {
 
@@ -36,6 +39,67 @@ TEST(LibraryRegistry, EveryEncodingIsFoundByIdentifierAndName) {
             EXPECT_EQ(e->GetParentEncoding()->LookupVariant(
                           e->GetParentVariation()->GetEncodingVariationID()),
                       e);
+        }
+    }
+}
+
+std::vector<ky_wchar> Wide(const std::string& text) {
+    std::vector<ky_wchar> wide(text.begin(), text.end());
+    wide.push_back(0);
+    return wide;
+}
+
+// Every name an encoding answers to: its aliases and its MIME name.
+std::vector<std::string> SimpleNamesOf(const TextEncoding& e) {
+    std::vector<std::string> names;
+    for (uint32_t n = 0; n < e.CountNicknames(); ++n)
+        names.emplace_back(e.GetNickname(n));
+    if (e.MimeName() != nullptr) names.emplace_back(e.MimeName());
+    return names;
+}
+
+// Each alias finds, in either width and through the kind filters, an encoding registered no
+// later than its owner that answers to it.
+TEST(LibraryRegistry, EveryAliasIsFoundInBothWidths) {
+    for (uint32_t i = 0; i < TextEncoding::Count(); ++i) {
+        const TextEncoding* e = TextEncoding::Lookup(i);
+        for (const std::string& name : SimpleNamesOf(*e)) {
+            SCOPED_TRACE(name);
+            TextEncoding* found = TextEncoding::Lookup(name.c_str());
+            ASSERT_NE(found, nullptr);
+            EXPECT_LE(PositionOf(found), i);
+            EXPECT_TRUE(found->HasName(name.c_str()));
+            EXPECT_EQ(TextEncoding::Lookup(Wide(name).data()), found);
+            EXPECT_EQ(TextEncoding::Lookup(ky_string(name.c_str())), found);
+            EXPECT_TRUE(e->HasName(Wide(name).data()));
+            const TextEncoding* ofKind =
+                e->IsExternalEncoding()
+                    ? static_cast<const TextEncoding*>(ExternalEncoding::Lookup(name.c_str()))
+                    : InternalEncoding::Lookup(name.c_str());
+            ASSERT_NE(ofKind, nullptr);
+            EXPECT_EQ(ofKind->TokenSize(), e->TokenSize());
+        }
+    }
+}
+
+// A variant is found as "parent:variation" under every name of its parent and of its
+// variation, however deep the parent's own variant name goes.
+TEST(LibraryRegistry, EveryVariantIsFoundByItsComposedNames) {
+    for (uint32_t i = 0; i < TextEncoding::Count(); ++i) {
+        const TextEncoding* e = TextEncoding::Lookup(i);
+        if (!e->IsVariantEncoding()) continue;
+        const TextEncoding& parent = *e->GetParentEncoding();
+        const EncodingVariation& variation = *e->GetParentVariation();
+        std::vector<std::string> parentNames = SimpleNamesOf(parent);
+        parentNames.emplace_back(parent.Name());
+        for (const std::string& parentName : parentNames) {
+            for (uint32_t v = 0; v < variation.CountNames(); ++v) {
+                const std::string name = parentName + ":" + variation.GetName(v);
+                SCOPED_TRACE(name);
+                EXPECT_EQ(TextEncoding::Lookup(name.c_str()), e);
+                EXPECT_EQ(TextEncoding::Lookup(Wide(name).data(), e->TokenSize()), e);
+                EXPECT_TRUE(e->HasName(name.c_str()));
+            }
         }
     }
 }
