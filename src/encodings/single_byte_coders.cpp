@@ -13,8 +13,6 @@ namespace varnel {
 namespace detail {
 namespace {
 
-constexpr std::ptrdiff_t kBlock = 8;
-
 // The bytes 0 to span - 1 decode to themselves (span 0, 128 or 256).
 uint32_t IdentitySpan(const ky_wchar* direct) {
     uint32_t span = 0;
@@ -32,6 +30,129 @@ uint32_t IdentitySpan(const SingleByteTableSet& tables) {
         ++span;
     return span == 256 ? 256 : span >= 128 ? 128 : 0;
 }
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kWide = 16;
+
+// Sixteen bytes inside the identity span widened in two stores; false (nothing written) when
+// one of them is outside it.
+bool WidenIdentity(const unsigned char* in, uint32_t span, ky_wchar* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    if (span == 128 && _mm_movemask_epi8(bytes) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+}
+
+// Eight units looked up and gathered in a register: storing them one by one is held up by
+// the CPU's guard against the stores feeding the next table loads, and is half as fast.
+__m128i LookUp8(const ky_wchar* direct, uint64_t bytes) {
+    __m128i units = _mm_cvtsi32_si128(direct[bytes & 0xFF]);
+    units = _mm_insert_epi16(units, direct[(bytes >> 8) & 0xFF], 1);
+    units = _mm_insert_epi16(units, direct[(bytes >> 16) & 0xFF], 2);
+    units = _mm_insert_epi16(units, direct[(bytes >> 24) & 0xFF], 3);
+    units = _mm_insert_epi16(units, direct[(bytes >> 32) & 0xFF], 4);
+    units = _mm_insert_epi16(units, direct[(bytes >> 40) & 0xFF], 5);
+    units = _mm_insert_epi16(units, direct[(bytes >> 48) & 0xFF], 6);
+    return _mm_insert_epi16(units, direct[bytes >> 56], 7);
+}
+
+// Sixteen bytes looked up; false (nothing written) when one of them has no character.
+bool LookUpBlock(const ky_wchar* direct, bool holes, const unsigned char* in, ky_wchar* out) {
+    uint64_t words[2];
+    std::memcpy(words, in, sizeof words);
+    const __m128i low = LookUp8(direct, words[0]);
+    const __m128i high = LookUp8(direct, words[1]);
+    if (holes) {
+        const __m128i none = _mm_set1_epi16(static_cast<short>(kNoCharacter));
+        const __m128i missing =
+            _mm_or_si128(_mm_cmpeq_epi16(low, none), _mm_cmpeq_epi16(high, none));
+        if (_mm_movemask_epi8(missing) != 0) return false;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
+    return true;
+}
+
+// Sixteen units inside the identity span, none of them the sentinel's, narrowed in one store.
+bool NarrowIdentity(const ky_wchar* in, uint32_t span, uint8_t sentinel, unsigned char* out) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i outside = _mm_set1_epi16(static_cast<short>(span == 128 ? 0xFF80 : 0xFF00));
+    const __m128i excluded = _mm_set1_epi16(sentinel);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), outside);
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi16(low, excluded), _mm_cmpeq_epi16(high, excluded));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF || _mm_movemask_epi8(hits) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+}
+
+// Two units' bytes as one 16-bit lane, the first in the low byte.
+int Pair(const SingleByteTableSet& tables, const ky_wchar* in) {
+    return tables.EncodeFast(in[0]) | tables.EncodeFast(in[1]) << 8;
+}
+
+// Sixteen units looked up and gathered in a register; false (nothing written) when one of
+// them has no code.
+bool EncodeBlock(const SingleByteTableSet& tables, uint8_t sentinel, const ky_wchar* in,
+                 unsigned char* out) {
+    __m128i bytes = _mm_cvtsi32_si128(Pair(tables, in));
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 2), 1);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 4), 2);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 6), 3);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 8), 4);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 10), 5);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 12), 6);
+    bytes = _mm_insert_epi16(bytes, Pair(tables, in + 14), 7);
+    const __m128i missing = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(sentinel)));
+    if (_mm_movemask_epi8(missing) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return true;
+}
+
+// Whole blocks of sixteen bytes, each widened as it is when inside the identity span and
+// looked up otherwise. Stops before a block with a byte without a character, which the
+// byte-by-byte loop then reports; nothing of that block has been written.
+void DecodeBlocks(const ky_wchar* direct, uint32_t span, bool holes, const unsigned char*& in,
+                  const unsigned char* stop, ky_wchar*& out) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (stop - p >= kWide) {
+        if (!(span != 0 && WidenIdentity(p, span, o)) && !LookUpBlock(direct, holes, p, o)) break;
+        p += kWide;
+        o += kWide;
+    }
+    in = p;
+    out = o;
+}
+
+// The same for encoding, over units that the room and the input allow.
+void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wchar*& in,
+                  const ky_wchar* stop, unsigned char*& out) {
+    const uint8_t sentinel = tables.encode.sentinel;
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (stop - p >= kWide) {
+        if (!(span != 0 && NarrowIdentity(p, span, sentinel, o)) &&
+            !EncodeBlock(tables, sentinel, p, o))
+            break;
+        p += kWide;
+        o += kWide;
+    }
+    in = p;
+    out = o;
+}
+
+// A block the loops above stopped before is done byte by byte, then they take over again.
+constexpr std::ptrdiff_t kSingleStretch = kWide;
+
+#else
+
+constexpr std::ptrdiff_t kBlock = 8;
 
 // `span` is 128 or 256; `bytes` holds a block.
 bool AllBelow(const unsigned char* bytes, uint32_t span) {
@@ -51,51 +172,13 @@ bool AllBelowAndNot(const ky_wchar* units, uint32_t span, ky_wchar excluded) {
     return ok;
 }
 
-#if defined(__SSE2__)
-constexpr std::ptrdiff_t kWide = 16;
-
-// Sixteen bytes inside the identity span widened in two stores; false (nothing written) when
-// one of them is outside it.
-bool WidenIdentity(const unsigned char* in, uint32_t span, ky_wchar* out) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    if (span == 128 && _mm_movemask_epi8(bytes) != 0) return false;
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-    return true;
-}
-
-// Sixteen units inside the identity span, none of them the sentinel's, narrowed in one store.
-bool NarrowIdentity(const ky_wchar* in, uint32_t span, uint8_t sentinel, unsigned char* out) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-    const __m128i outside = _mm_set1_epi16(static_cast<short>(span == 128 ? 0xFF80 : 0xFF00));
-    const __m128i excluded = _mm_set1_epi16(sentinel);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), outside);
-    const __m128i hits =
-        _mm_or_si128(_mm_cmpeq_epi16(low, excluded), _mm_cmpeq_epi16(high, excluded));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF || _mm_movemask_epi8(hits) != 0)
-        return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-    return true;
-}
-#endif
-
 // Whole blocks of eight bytes. A block inside the identity span is widened as it is; any other
 // block is looked up and stored before any byte is tested, so the loop has one branch per
 // block. A block with a byte without a character is left (its units already stored are written
 // again, the same) for the byte-by-byte loop, which reports it.
-void DecodeBlocks(const ky_wchar* direct, uint32_t span, const unsigned char*& in,
+void DecodeBlocks(const ky_wchar* direct, uint32_t span, bool, const unsigned char*& in,
                   const unsigned char* stop, ky_wchar*& out) {
     while (stop - in >= kBlock) {
-#if defined(__SSE2__)
-        if (span != 0 && stop - in >= kWide && WidenIdentity(in, span, out)) {
-            in += kWide;
-            out += kWide;
-            continue;
-        }
-#endif
         if (span != 0 && AllBelow(in, span)) {
             for (std::ptrdiff_t i = 0; i < kBlock; ++i)
                 out[i] = in[i];
@@ -118,13 +201,6 @@ void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wcha
                   const ky_wchar* stop, unsigned char*& out) {
     const uint8_t sentinel = tables.encode.sentinel;
     while (stop - in >= kBlock) {
-#if defined(__SSE2__)
-        if (span != 0 && stop - in >= kWide && NarrowIdentity(in, span, sentinel, out)) {
-            in += kWide;
-            out += kWide;
-            continue;
-        }
-#endif
         if (span != 0 && AllBelowAndNot(in, span, sentinel)) {
             for (std::ptrdiff_t i = 0; i < kBlock; ++i)
                 out[i] = static_cast<unsigned char>(in[i]);
@@ -142,11 +218,24 @@ void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wcha
     }
 }
 
+constexpr std::ptrdiff_t kSingleStretch = kBlock;
+
+#endif
+
+// Some byte has no character.
+bool HasHoles(const ky_wchar* direct) {
+    for (int byte = 0; byte < 256; ++byte) {
+        if (direct[byte] == kNoCharacter) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool basedOnASCII)
     : direct_(tables.directDecode),
       identitySpan_(IdentitySpan(tables.directDecode)),
+      holes_(HasHoles(tables.directDecode)),
       basedOnASCII_(basedOnASCII) {}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
@@ -159,7 +248,10 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
         const std::ptrdiff_t n = std::min(inEnd - in, outEnd - out);
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
-        if (forced == nullptr) DecodeBlocks(direct, identitySpan_, in, stop, out);
+        if (forced == nullptr) {
+            DecodeBlocks(direct, identitySpan_, holes_, in, stop, out);
+            stop = in + std::min(stop - in, kSingleStretch);
+        }
         // Every byte is a whole sequence: no state to keep between bytes.
         while (in != stop) {
             const unsigned char byte = *in++;
@@ -199,6 +291,7 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             if (room <= 0) return kOutputFull;
             const ky_wchar* stop = in + std::min(inEnd - in, room);
             EncodeBlocks(tables, identitySpan_, in, stop, out);
+            stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);
                 if (byte == sentinel) return kCharacterNotInRepertoire;

@@ -25,6 +25,8 @@ class SingleByteDecoder final : public ExternalDecoder {
     const ky_wchar* direct_;
     // Bytes below it decode to themselves: 0, 128 or 256.
     uint32_t identitySpan_;
+    // Some byte has no character, so blocks are checked for one.
+    bool holes_;
     bool basedOnASCII_;
     ForcedDirectSet forced_;
 };

@@ -105,6 +105,42 @@ TEST(SingleByteEncodings, RegistryEntries) {
     EXPECT_EQ(ExternalEncoding::LookupCodePage(1252), &ExternalEncoding::CP1252());
 }
 
+// A byte without a character, or a unit without a code, at every place of a run long enough
+// for several of the coders' blocks: everything before it comes out, then the problem, then
+// the rest. The runs are of non-ASCII letters, which the blocks look up rather than copy.
+TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
+    struct Case {
+        ExternalEncoding& (*encoding)();
+        unsigned char letter;  // a byte with a character
+        ky_wchar letterUnit;   // its character
+        unsigned char hole;    // a byte without one
+        ky_wchar stranger;     // a unit without a code
+    };
+    const Case cases[] = {
+        {ExternalEncoding::CP1251, 0xE0, 0x0430, 0x88, 0x20AC},
+        {ExternalEncoding::ISOLatinGreek, 0xE1, 0x03B1, 0xAE, 0x0430},
+        {ExternalEncoding::ISOLatinThai, 0xA1, 0x0E01, 0xDB, 0x00E9},
+        {ExternalEncoding::ASCII, 0x61, 0x61, 0x80, 0x00E9},
+    };
+    constexpr std::size_t kRun = 70;
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at < kRun; ++at) {
+            std::vector<unsigned char> bytes(kRun, c.letter);
+            bytes[at] = c.hole;
+            std::vector<ky_wchar> units(kRun, c.letterUnit);
+            units[at] = c.stranger;
+            Trace decoded(kRun, c.letterUnit);
+            decoded[at] = Problem(kNoCharacterDefined);
+            Trace encoded(kRun, c.letter);
+            encoded[at] = Problem(kCharacterNotInRepertoire);
+            EXPECT_EQ(test::Decode(c.encoding(), bytes), decoded)
+                << c.encoding().Name() << " at " << at;
+            EXPECT_EQ(test::Encode(c.encoding(), units), encoded)
+                << c.encoding().Name() << " at " << at;
+        }
+    }
+}
+
 // Any split of the input, any output room and any forced set give the same result as one call.
 TEST(SingleByteEncodings, SplitInputGivesTheSameResult) {
     std::mt19937 random(7);
