@@ -104,6 +104,91 @@ TEST(LibraryRegistry, EveryVariantIsFoundByItsComposedNames) {
     }
 }
 
+bool IsAutoDetect(TextEncodingID id) {
+    return id == TextEncodingID::ChineseAutoDetect() ||
+           id == TextEncodingID::JapaneseAutoDetect() || id == TextEncodingID::KoreanAutoDetect();
+}
+
+// The base encodings register in the attach order, except that an auto-detect encoding builds
+// its candidates as it is built itself: a candidate may then stand ahead of the encodings
+// attached between the auto-detect encoding and the candidate's own place.
+TEST(LibraryRegistry, BaseEncodingsRegisterInTheAttachOrder) {
+    using T = TextEncodingID;
+    const TextEncodingID attachOrder[] = {
+        T::ASCII(),
+        T::Big5(),
+        T::ChineseAutoDetect(),
+        T::CNS11643_1986_EUC(),
+        T::CNS11643EUC(),
+        T::CP1251(),
+        T::CP1252(),
+        T::CP932(),
+        T::EBCDIK(),
+        T::EUCKR(),
+        T::EUCPkdFmtJapanese(),
+        T::GB2312(),
+        T::HalfWidthKatakana(),
+        T::HZGB2312(),
+        T::IBM037(),
+        T::ISO2022JP(),
+        T::ISO2022KR(),
+        T::ISO87JISX0208(),
+        T::ISOLatin1(),
+        T::ISOLatin2(),
+        T::ISOLatin3(),
+        T::ISOLatin4(),
+        T::ISOLatin5(),
+        T::ISOLatin6(),
+        T::ISOLatinArabic(),
+        T::ISOLatinCyrillic(),
+        T::ISOLatinGreek(),
+        T::ISOLatinHebrew(),
+        T::ISOLatinThai(),
+        T::JapaneseAutoDetect(),
+        T::KoreanAutoDetect(),
+        T::PC850Multilingual(),
+        T::PC8CodePage437(),
+        T::ShiftJIS(),
+        T::Unicode11(),
+        T::Unicode20(),
+    };
+    struct Built {
+        TextEncodingID id;
+        uint32_t position;
+    };
+    std::vector<Built> built;  // in attach order
+    for (TextEncodingID id : attachOrder) {
+        if (const TextEncoding* e = TextEncoding::Lookup(id)) built.push_back({id, PositionOf(e)});
+    }
+    uint32_t bases = 0;
+    for (uint32_t i = 0; i < TextEncoding::Count(); ++i)
+        bases += TextEncoding::Lookup(i)->IsBaseEncoding() ? 1 : 0;
+    ASSERT_EQ(built.size(), bases) << "every registered base encoding is in the attach order";
+    for (std::size_t b = 0; b < built.size(); ++b) {
+        for (std::size_t a = 0; a < b; ++a) {
+            if (built[a].position < built[b].position) continue;
+            // built[b] came first although attached later: an auto-detect encoding attached no
+            // later than built[a] must have pulled it forward.
+            bool pulled = false;
+            for (std::size_t d = 0; d <= a; ++d)
+                pulled =
+                    pulled || (IsAutoDetect(built[d].id) && built[b].position < built[d].position);
+            EXPECT_TRUE(pulled) << TextEncoding::Lookup(built[b].id)->Name()
+                                << " registered before "
+                                << TextEncoding::Lookup(built[a].id)->Name();
+        }
+    }
+    // The byte-order-mark variation exists before any internal encoding, so each internal base
+    // encoding is followed at once by its byte-order-mark variant.
+    for (uint32_t i = 0; i < InternalEncoding::Count(); ++i) {
+        const InternalEncoding* e = InternalEncoding::Lookup(i);
+        if (!e->IsBaseEncoding()) continue;
+        const TextEncoding* bom = e->LookupVariant(EncodingVariationID::ByteOrderMark());
+        ASSERT_NE(bom, nullptr) << e->Name();
+        EXPECT_EQ(PositionOf(bom), PositionOf(e) + 1) << e->Name();
+    }
+}
+
 TEST(LibraryRegistry, EbcdikAnswersForCodePage37) {
     TextEncoding* ebcdik = TextEncoding::Lookup(TextEncodingID::EBCDIK());
     if (ebcdik == nullptr) GTEST_SKIP() << "EBCDIK is not built yet";
