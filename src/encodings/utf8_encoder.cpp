@@ -6,6 +6,7 @@
 
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
+#include "encodings/utf8_three_byte_blocks.h"
 
 namespace varnel {
 namespace {
@@ -176,7 +177,10 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
                 Encode3(unit, o);
                 o += 3;
                 ++p;
-                // Ideographs and kana come in runs: stay here while the run lasts.
+                // Ideographs and kana come in runs: stay here while the run lasts, eight
+                // units a step where the processor allows.
+                detail::EncodeThreeByteBlocks(p, inEnd, o, outEnd - kStepRoom, supplementary);
+                if (p > lastIn || o > lastOut) break;
                 while (p < lastIn && o + 3 <= lastOut &&
                        IsPlainThreeByteUnit(p[0], supplementary) &&
                        IsPlainThreeByteUnit(p[1], supplementary)) {

@@ -1,0 +1,88 @@
+#include "encodings/utf8_three_byte_blocks.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define VARNEL_THREE_BYTE_BLOCKS 1
+#include <tmmintrin.h>
+#endif
+
+namespace varnel {
+namespace detail {
+
+#if defined(VARNEL_THREE_BYTE_BLOCKS)
+namespace {
+
+constexpr std::ptrdiff_t kUnits = 8;
+constexpr std::ptrdiff_t kStored = 32;
+
+bool HasSsse3() {
+    // Also safe from a static initialiser, where the processor data may not be read yet.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+__attribute__((target("ssse3"))) void EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
+                                                   unsigned char*& out, const unsigned char* outEnd,
+                                                   bool supplementary) {
+    // Signed 16-bit compares only: bias both sides by 0x8000 to compare as unsigned.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i smallest = _mm_set1_epi16(static_cast<short>(0x0800 ^ 0x8000));
+    const __m128i surrogateMask = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i highSurrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i leadMark = _mm_set1_epi16(0xE0);
+    const __m128i continuationMark = _mm_set1_epi16(0x80);
+    // Output byte 3k, 3k + 1, 3k + 2 of unit k: the lead and middle bytes come from `paired`
+    // (bytes 2k and 2k + 1), the last byte from `last` (byte 2k); -1 leaves a zero.
+    const __m128i pairedFirst = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
+    const __m128i lastFirst =
+        _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1);
+    const __m128i pairedSecond =
+        _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i lastSecond =
+        _mm_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (inEnd - p >= kUnits && outEnd - o >= kStored) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i refused = _mm_cmplt_epi16(_mm_xor_si128(units, bias), smallest);
+        if (supplementary) {
+            refused = _mm_or_si128(
+                refused, _mm_cmpeq_epi16(_mm_and_si128(units, surrogateMask), highSurrogate));
+        }
+        if (_mm_movemask_epi8(refused) != 0) break;
+        const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), leadMark);
+        const __m128i middle =
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), six), continuationMark);
+        const __m128i last = _mm_or_si128(_mm_and_si128(units, six), continuationMark);
+        const __m128i paired = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
+        const __m128i first =
+            _mm_or_si128(_mm_shuffle_epi8(paired, pairedFirst), _mm_shuffle_epi8(last, lastFirst));
+        const __m128i second = _mm_or_si128(_mm_shuffle_epi8(paired, pairedSecond),
+                                            _mm_shuffle_epi8(last, lastSecond));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), second);
+        p += kUnits;
+        o += 3 * kUnits;
+    }
+    in = p;
+    out = o;
+}
+
+}  // namespace
+
+void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                           const unsigned char* outEnd, bool supplementary) {
+    static const bool available = HasSsse3();
+    if (available) EncodeBlocks(in, inEnd, out, outEnd, supplementary);
+}
+
+#else
+
+void EncodeThreeByteBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
+                           bool) {}
+
+#endif
+
+}  // namespace detail
+}  // namespace varnel

@@ -1,0 +1,19 @@
+// Eight UTF-16 units of three UTF-8 bytes each, encoded in one vector step where the processor
+// has SSSE3 (checked once, at run time).
+#pragma once
+
+#include <varnel/foundation/types.h>
+
+namespace varnel {
+namespace detail {
+
+// Encodes blocks of eight units while each unit of the block takes three bytes (0x800 and up,
+// and, when `supplementary`, not a high surrogate waiting for its partner), at least eight
+// units are left before `inEnd` and 32 bytes of room before `outEnd` (a block stores 32 bytes
+// to write 24). Stops at the first block that does not qualify; does nothing where the vector
+// step is not available. The bytes are those of the unit-by-unit path.
+void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                           const unsigned char* outEnd, bool supplementary);
+
+}  // namespace detail
+}  // namespace varnel
