@@ -67,13 +67,12 @@ class EncodingVariation {
     // Null when `index` is not below CountVariants().
     virtual TextEncoding* GetVariant(uint32_t index) const = 0;
 
+    // The UTF-7 and Java variations join these when they are built.
     static const EncodingVariation& ByteOrderMark();
-    static const EncodingVariation& UTF7();
     static const EncodingVariation& UTF8();
     static const EncodingVariation& BigEndian();
     static const EncodingVariation& LittleEndian();
     static const EncodingVariation& PlatformByteOrder();
-    static const EncodingVariation& Java();
 
   protected:
     // Enters the variation into the registry under its id. `identifier` must be a single

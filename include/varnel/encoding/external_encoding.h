@@ -59,21 +59,13 @@ class ExternalEncoding : public TextEncoding {
     // auto-detecting streams ask it of every candidate encoding.
     virtual ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const;
 
-    // The base encodings. Each is built on first use and registers itself then.
+    // The base encodings. Each is built on first use and registers itself then. The accessors
+    // of the double-byte, ISO-2022, HZ and auto-detecting encodings join this list with the
+    // encodings themselves; until then their identifiers exist but nothing answers to them.
     static ExternalEncoding& ASCII();
-    static ExternalEncoding& Big5();
-    static ExternalEncoding& ChineseAutoDetect();
-    static ExternalEncoding& CNS11643EUC();
     static ExternalEncoding& CP1251();
     static ExternalEncoding& CP1252();
-    static ExternalEncoding& EUCKR();
-    static ExternalEncoding& EUCPkdFmtJapanese();
-    static ExternalEncoding& GB2312();
     static ExternalEncoding& HalfWidthKatakana();
-    static ExternalEncoding& HZGB2312();
-    static ExternalEncoding& ISO2022JP();
-    static ExternalEncoding& ISO2022KR();
-    static ExternalEncoding& ISO87JISX0208();
     static ExternalEncoding& ISOLatin1();
     static ExternalEncoding& ISOLatin2();
     static ExternalEncoding& ISOLatin3();
@@ -85,13 +77,8 @@ class ExternalEncoding : public TextEncoding {
     static ExternalEncoding& ISOLatinGreek();
     static ExternalEncoding& ISOLatinHebrew();
     static ExternalEncoding& ISOLatinThai();
-    static ExternalEncoding& JapaneseAutoDetect();
-    static ExternalEncoding& KoreanAutoDetect();
     static ExternalEncoding& PC850Multilingual();
     static ExternalEncoding& PC8CodePage437();
-    static ExternalEncoding& ShiftJIS();
-    static ExternalEncoding& CP932();
-    static ExternalEncoding& CNS11643_1986_EUC();
     static ExternalEncoding& IBM037();
     static ExternalEncoding& EBCDIK();
 
