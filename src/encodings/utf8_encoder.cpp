@@ -37,6 +37,12 @@ void Write(uint32_t value, int32_t length, unsigned char*& out) {
     out += length;
 }
 
+inline void Encode3(uint32_t unit, unsigned char* o) {
+    o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+    o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+    o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+}
+
 // The bytes of one unit that needs no look-ahead (not a high surrogate to be paired); the
 // number written. Six bytes of room must be left.
 inline int EncodeUnit(uint32_t unit, unsigned char* o) {
@@ -49,9 +55,7 @@ inline int EncodeUnit(uint32_t unit, unsigned char* o) {
         o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
         return 2;
     }
-    o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-    o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-    o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    Encode3(unit, o);
     return 3;
 }
 
@@ -61,12 +65,6 @@ inline void EncodePair(uint32_t high, uint32_t low, unsigned char* o) {
     o[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
     o[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
     o[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-}
-
-inline void Encode3(uint32_t unit, unsigned char* o) {
-    o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-    o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-    o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
 }
 
 // A unit of three bytes that is not a high surrogate waiting for its partner.
