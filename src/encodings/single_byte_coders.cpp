@@ -45,25 +45,22 @@ bool WidenIdentity(const unsigned char* in, uint32_t span, ky_wchar* out) {
     return true;
 }
 
-// Eight units looked up and gathered in a register: storing them one by one is held up by
-// the CPU's guard against the stores feeding the next table loads, and is half as fast.
-__m128i LookUp8(const ky_wchar* direct, uint64_t bytes) {
+// Four units looked up and gathered in the low half of a register: storing them one by one
+// is held up by the CPU's guard against the stores feeding the next table loads, and is half
+// as fast. Four bytes of a 32-bit word take the fewest shifts to pull apart.
+[[gnu::always_inline]] inline __m128i LookUp4(const ky_wchar* direct, uint32_t bytes) {
     __m128i units = _mm_cvtsi32_si128(direct[bytes & 0xFF]);
     units = _mm_insert_epi16(units, direct[(bytes >> 8) & 0xFF], 1);
     units = _mm_insert_epi16(units, direct[(bytes >> 16) & 0xFF], 2);
-    units = _mm_insert_epi16(units, direct[(bytes >> 24) & 0xFF], 3);
-    units = _mm_insert_epi16(units, direct[(bytes >> 32) & 0xFF], 4);
-    units = _mm_insert_epi16(units, direct[(bytes >> 40) & 0xFF], 5);
-    units = _mm_insert_epi16(units, direct[(bytes >> 48) & 0xFF], 6);
-    return _mm_insert_epi16(units, direct[bytes >> 56], 7);
+    return _mm_insert_epi16(units, direct[bytes >> 24], 3);
 }
 
 // Sixteen bytes looked up; false (nothing written) when one of them has no character.
 bool LookUpBlock(const ky_wchar* direct, bool holes, const unsigned char* in, ky_wchar* out) {
-    uint64_t words[2];
+    uint32_t words[4];
     std::memcpy(words, in, sizeof words);
-    const __m128i low = LookUp8(direct, words[0]);
-    const __m128i high = LookUp8(direct, words[1]);
+    const __m128i low = _mm_unpacklo_epi64(LookUp4(direct, words[0]), LookUp4(direct, words[1]));
+    const __m128i high = _mm_unpacklo_epi64(LookUp4(direct, words[2]), LookUp4(direct, words[3]));
     if (holes) {
         const __m128i none = _mm_set1_epi16(static_cast<short>(kNoCharacter));
         const __m128i missing =
