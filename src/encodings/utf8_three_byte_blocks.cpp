@@ -15,7 +15,7 @@ constexpr std::ptrdiff_t kUnits = 8;
 constexpr std::ptrdiff_t kStored = 32;
 
 bool HasSsse3() {
-    // Also safe from a static initialiser, where the processor data may not be read yet.
+    // Run from a static initialiser, where the processor data may not be read yet.
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3");
 }
@@ -69,12 +69,15 @@ __attribute__((target("ssse3"))) void EncodeBlocks(const ky_wchar*& in, const ky
     out = o;
 }
 
+// Set when the library is loaded. An encoder that runs before that, from another static
+// initialiser, finds it still false and takes the unit-by-unit path: slower, never wrong.
+const bool gHasSsse3 = HasSsse3();
+
 }  // namespace
 
 void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                            const unsigned char* outEnd, bool supplementary) {
-    static const bool available = HasSsse3();
-    if (available) EncodeBlocks(in, inEnd, out, outEnd, supplementary);
+    if (gHasSsse3) EncodeBlocks(in, inEnd, out, outEnd, supplementary);
 }
 
 #else
