@@ -132,6 +132,16 @@ TEST(FileCharSink, WritesAndFlushesThroughTheGivenFunctions) {
     EXPECT_EQ(temp.Contents(), (std::vector<unsigned char>{'a', '\r', '\n', 'b', 0x00, 0xFF}));
 }
 
+// The stdio functions themselves must be acceptable as the write and flush functions.
+TEST(FileCharSink, TakesTheStdioFunctionsThemselves) {
+    TempFile temp;
+    ASSERT_NE(temp.file, nullptr);
+    FileCharSink sink(temp.file, &std::fwrite, &std::fflush);
+    sink.Put("\xE9\n");
+    sink.Flush();
+    EXPECT_EQ(temp.Contents(), (std::vector<unsigned char>{0xE9, '\n'}));
+}
+
 TEST(FileChar16Sink, WritesUnitsInTheMachineByteOrder) {
     TempFile temp;
     ASSERT_NE(temp.file, nullptr);

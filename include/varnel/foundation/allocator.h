@@ -25,9 +25,12 @@ class VarnelAllocator {
 
 // Bump allocator over an arena that the caller owns. Requests that do not fit fall back to
 // the global heap; Free recognises those blocks by address. Arena memory is never reused.
+// Blocks from the arena are as aligned as the arena's start, so give it
+// alignas(std::max_align_t) storage (the allocator does not move the start to align it).
 class LinearAllocator final : public VarnelAllocator {
   public:
-    // The unit of rounding: every block handed out keeps the fundamental alignment.
+    // The unit of rounding: every block handed out from an aligned arena keeps the
+    // fundamental alignment.
     static constexpr uint32_t kAlignment = alignof(std::max_align_t);
 
     // `name` and `flag` are accepted for interface compatibility and have no effect.
