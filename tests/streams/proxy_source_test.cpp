@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,39 @@ TEST(CharProxySource, ChainsGiveTheSameTextAtEveryChunkSize) {
         EXPECT_EQ((Drain<CharSource, unsigned char>(outer)), text) << chunk;
         // The upstream is consumed exactly as far as the consumer went.
         EXPECT_EQ(upstream.Consumed(), text.size());
+    }
+}
+
+// A consumer that takes a random part of each range (often nothing, sometimes all) must get
+// every unit exactly once through chains of any depth, and leave each stage standing where it
+// stopped.
+TEST(CharProxySource, PartialConsumptionThroughChainsLosesAndRepeatsNothing) {
+    std::vector<unsigned char> text(500);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<unsigned char>(i * 13 + 1);
+    std::mt19937 random(4242);
+    for (std::size_t chunk : {1u, 3u, 64u, 1024u}) {
+        for (int depth : {1, 2, 3}) {
+            ChunkedCharSource upstream(text, chunk);
+            std::vector<std::unique_ptr<CharProxySource>> chain;
+            CharSource* top = &upstream;
+            for (int d = 0; d < depth; ++d) {
+                chain.push_back(std::make_unique<CharProxySource>(top));
+                top = chain.back().get();
+            }
+            std::vector<unsigned char> got;
+            const unsigned char* begin = nullptr;
+            const unsigned char* end = nullptr;
+            // A stage that hands out units again would loop forever: stop once too much came.
+            while (got.size() <= text.size() && top->GetBuffer(begin, end)) {
+                const auto size = static_cast<std::size_t>(end - begin);
+                const std::size_t take = random() % 3 == 0 ? size : random() % (size + 1);
+                got.insert(got.end(), begin, begin + take);
+                top->DoneWith(begin + take);
+            }
+            EXPECT_EQ(got, text) << "chunk " << chunk << " depth " << depth;
+            EXPECT_EQ(upstream.Consumed(), text.size());
+        }
     }
 }
 
