@@ -120,6 +120,21 @@ TYPED_TEST(Capacity, CStrGrowsFullStorageByExactlyOneUnitOnce) {
     EXPECT_EQ(roomy.capacity(), 4u);
 }
 
+// Removing every unit releases the storage: the string is null again, not empty storage.
+TYPED_TEST(Capacity, ErasingEverythingReleasesTheStorage) {
+    for (uint32_t n : {3u, 4u, TypeParam::npos}) {
+        TypeParam s = Make<TypeParam>("abc");
+        const TypeParam shared = s;
+        s.erase(0, n);
+        EXPECT_EQ(s.capacity(), 0u) << n;
+        EXPECT_EQ(s.data()[0], 0) << n;
+        EXPECT_EQ(Text(shared), "abc");
+    }
+    TypeParam s = Make<TypeParam>("abc");
+    s.erase();
+    EXPECT_EQ(s.capacity(), 0u);
+}
+
 TYPED_TEST(Capacity, AnEmptyAppendToTheNullStringMakesEmptyStorage) {
     TypeParam s;
     s.append(Units<TypeParam>("").data(), 0);

@@ -38,6 +38,37 @@ TEST(ChunkTable, IntervalBoundsAndHoles) {
     EXPECT_FALSE(ChunkTableLookup(kTwoRuns, 1, uint16_t{0x30}, got)) << "searched within count";
 }
 
+// Keys outside a table, and empty or negative counts, are rejected before anything is read:
+// null tables prove it.
+TEST(AllKinds, NothingIsReadForKeysOutsideOrEmptyTables) {
+    uint16_t r16 = 5;
+    uint32_t r32 = 5;
+    int32_t l = 5;
+    const uint16_t* noWords = nullptr;
+    const ChunkTableEntryUSL* noRows = nullptr;
+    const SparseTableEntryUSUS* noSparse = nullptr;
+    EXPECT_FALSE(RangeTableLookup(uint16_t{0}, uint16_t{0x100}, 0, noWords, uint16_t{0x100}, r16));
+    EXPECT_FALSE(RangeTableLookup(uint16_t{0}, uint16_t{0x100}, 9, noWords, uint16_t{0xFF}, r16));
+    EXPECT_EQ(
+        RangeTableLookupWithDefault(uint16_t{7}, uint16_t{0x100}, 9, noWords, uint16_t{0x109}), 7);
+    EXPECT_FALSE(ArrayTableLookup(uint16_t{0}, 0, noWords, 0, r16));
+    EXPECT_FALSE(ChunkTableLookup(noRows, 0, uint16_t{0}, l));
+    EXPECT_FALSE(ChunkTableLookup(noRows, -5, uint16_t{0}, l));
+    EXPECT_FALSE(DeltaTableLookup(noRows, 0, uint16_t{0}, r32));
+    EXPECT_EQ(DeltaTableLookupWithDefault(noRows, -1, uint16_t{0}, uint16_t{7}), 7);
+    EXPECT_FALSE(GapTableLookup(noRows, 0, uint16_t{0}, 0, 9, noWords, uint16_t{0}, r16));
+    EXPECT_EQ(GapTableLookupWithDefault(noRows, 0, uint16_t{7}, 0, 9, noWords, uint16_t{0}), 7);
+    EXPECT_FALSE(SparseTableLookup(noSparse, 0, uint16_t{0}, r16));
+    // A key in a chunk whose compacted key lies outside the array reads no element either.
+    const ChunkTableEntryUSL one[] = {{0x10, 0x10, 0x100}};
+    EXPECT_FALSE(GapTableLookup(one, 1, uint16_t{0}, 0, 9, noWords, uint16_t{0x10}, r16));
+    const uint16_t* planes[256] = {};
+    EXPECT_FALSE(PlaneTableLookup(uint16_t{0}, planes, uint16_t{0x1234}, r16));
+    EXPECT_EQ(r16, 5);
+    EXPECT_EQ(r32, 5u);
+    EXPECT_EQ(l, 5);
+}
+
 TEST(ChunkTable, WideLastIncludesTopKey) {
     const ChunkTableEntryUSCharCat cat[] = {{0xFFF0, 0xFFFF, CharacterCategory::OtherSymbol}};
     const ChunkTableEntryUSScrSys scr[] = {{0x0000, 0x0000, ScriptSystem::LatinScript},
