@@ -34,15 +34,46 @@ uint32_t IdentitySpan(const SingleByteTableSet& tables) {
 #if defined(__SSE2__)
 constexpr std::ptrdiff_t kWide = 16;
 
-// Sixteen bytes inside the identity span widened in two stores; false (nothing written) when
-// one of them is outside it.
-bool WidenIdentity(const unsigned char* in, uint32_t span, ky_wchar* out) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    if (span == 128 && _mm_movemask_epi8(bytes) != 0) return false;
+__m128i Load(const unsigned char* in) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+}
+
+// Sixteen bytes that decode to themselves, widened in two stores.
+void Widen(__m128i bytes, ky_wchar* out) {
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-    return true;
+}
+
+// A table where every byte decodes to itself: whole blocks widened, two at a step.
+void WidenBlocks(const unsigned char*& in, const unsigned char* stop, ky_wchar*& out) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    for (; stop - p >= 2 * kWide; p += 2 * kWide, o += 2 * kWide) {
+        Widen(Load(p), o);
+        Widen(Load(p + kWide), o + kWide);
+    }
+    if (stop - p >= kWide) {
+        Widen(Load(p), o);
+        p += kWide;
+        o += kWide;
+    }
+    in = p;
+    out = o;
+}
+
+// Widens the ASCII bytes at `in`, sixteen or thirty-two of them; 0 (nothing written) when
+// the next sixteen are not all ASCII. The first sixteen are tested alone, so that text with
+// few ASCII runs pays one test a block.
+std::ptrdiff_t WidenASCII(const unsigned char* in, const unsigned char* stop, ky_wchar* out) {
+    const __m128i first = Load(in);
+    if (_mm_movemask_epi8(first) != 0) return 0;
+    Widen(first, out);
+    if (stop - in < 2 * kWide) return kWide;
+    const __m128i second = Load(in + kWide);
+    if (_mm_movemask_epi8(second) != 0) return kWide;
+    Widen(second, out + kWide);
+    return 2 * kWide;
 }
 
 // Four units looked up and gathered in the low half of a register: storing them one by one
@@ -116,12 +147,18 @@ bool EncodeBlock(const SingleByteTableSet& tables, uint8_t sentinel, const ky_wc
 // byte-by-byte loop then reports; nothing of that block has been written.
 void DecodeBlocks(const ky_wchar* direct, uint32_t span, bool holes, const unsigned char*& in,
                   const unsigned char* stop, ky_wchar*& out) {
+    if (span == 256) {
+        WidenBlocks(in, stop, out);
+        return;
+    }
     const unsigned char* p = in;
     ky_wchar* o = out;
     while (stop - p >= kWide) {
-        if (!(span != 0 && WidenIdentity(p, span, o)) && !LookUpBlock(direct, holes, p, o)) break;
-        p += kWide;
-        o += kWide;
+        const std::ptrdiff_t widened = span == 128 ? WidenASCII(p, stop, o) : 0;
+        if (widened == 0 && !LookUpBlock(direct, holes, p, o)) break;
+        const std::ptrdiff_t step = widened == 0 ? kWide : widened;
+        p += step;
+        o += step;
     }
     in = p;
     out = o;
