@@ -8,6 +8,7 @@
 
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
+#include "encodings/utf8_three_byte_blocks.h"
 
 namespace varnel {
 namespace {
@@ -159,6 +160,12 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
             if (length == 0) break;
             p += length;
             o += length == 4 ? 2 : 1;
+            if (length == 3) {
+                // Kana and ideographs come in runs: five sequences a step where the
+                // processor allows.
+                detail::DecodeThreeByteBlocks(p, inEnd, o, outEnd);
+                if (p > lastIn || o > lastOut) break;
+            }
         }
     }
     while (p != inEnd && outEnd - o >= 2) {

@@ -1,5 +1,5 @@
-// Eight UTF-16 units of three UTF-8 bytes each, encoded in one vector step where the processor
-// has SSSE3 (checked once, at run time).
+// Runs of UTF-16 units of three UTF-8 bytes each, encoded eight and decoded five per vector
+// step where the processor has SSSE3 (checked once, when the library is loaded).
 #pragma once
 
 #include <varnel/foundation/types.h>
@@ -14,6 +14,14 @@ namespace detail {
 // step is not available. The bytes are those of the unit-by-unit path.
 void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                            const unsigned char* outEnd, bool supplementary);
+
+// Decodes blocks of five sequences of three bytes (15 bytes) while each is well formed and of
+// its shortest form, at least 16 bytes are left before `inEnd` (a block loads 16) and eight
+// units of room before `outEnd` (a block stores eight to write five). Stops at the first block
+// that does not qualify; does nothing where the vector step is not available. The units are
+// those of the byte-by-byte path.
+void DecodeThreeByteBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                           const ky_wchar* outEnd);
 
 }  // namespace detail
 }  // namespace varnel

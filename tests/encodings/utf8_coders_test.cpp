@@ -131,6 +131,42 @@ TEST(UTF8Decoder, Cases) {
     }
 }
 
+// Long runs of three-byte sequences are decoded several at a time; a problem or an encoded
+// surrogate inside the run must come out exactly as it does alone.
+TEST(UTF8Decoder, RunsOfThreeByteSequencesAroundAnOddOne) {
+    struct Case {
+        const char* what;
+        Bytes odd;
+        Trace decoded;
+    };
+    const Case cases[] = {
+        {"overlong", {0xE0, 0x80, 0xAF}, {Problem(3)}},
+        {"broken by a quote", {0xE4, 0xB8, 0x22}, {Problem(3), 0x22}},
+        {"stray continuation", {0x80}, {Problem(3)}},
+        {"encoded surrogate", {0xED, 0xA0, 0x80}, {0xD800}},
+        {"shortest", {0xE0, 0xA0, 0x80}, {0x0800}},
+    };
+    for (const Case& c : cases) {
+        for (int before : {0, 1, 4, 5, 6, 11}) {
+            Bytes bytes;
+            Trace want;
+            for (int i = 0; i < before; ++i) {
+                bytes.insert(bytes.end(), {0xE4, 0xB8, 0x80});
+                want.push_back(0x4E00);
+            }
+            bytes.insert(bytes.end(), c.odd.begin(), c.odd.end());
+            want.insert(want.end(), c.decoded.begin(), c.decoded.end());
+            for (int i = 0; i < 12; ++i) {
+                bytes.insert(bytes.end(), {0xE3, 0x81, 0x82});
+                want.push_back(0x3042);
+            }
+            EXPECT_EQ(Decode(true, bytes), want) << c.what << " after " << before;
+            EXPECT_EQ(Decode(true, bytes, 1), want) << c.what << " after " << before;
+            EXPECT_EQ(Decode(true, bytes, 0, 9), want) << c.what << " after " << before;
+        }
+    }
+}
+
 TEST(UTF8Decoder, LeavesTheBreakingByteForTheNextCall) {
     UTF8Decoder decoder(true);
     const unsigned char bytes[] = {0xE4, 0xB8, 0x22};
