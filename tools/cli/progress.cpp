@@ -22,7 +22,7 @@ void Progress::Update(uint64_t done) {
     if (!enabled_) return;
     // An input of unknown size gets a line once it has proved large.
     uint64_t measure = size_ != 0 ? size_ : done;
-    if (measure < kThreshold) return;
+    if (measure <= kThreshold) return;
     auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_draw_ < kRedrawInterval) return;
     last_draw_ = now;

@@ -9,7 +9,7 @@ namespace varnel_cli {
 
 class Progress final {
   public:
-    // Inputs at least this large get a progress line.
+    // Inputs larger than this get a progress line.
     static constexpr uint64_t kThreshold = uint64_t{64} << 20;
 
     // `enabled` is false when standard error is not a terminal: then nothing is ever printed.
