@@ -149,8 +149,8 @@ TEST_F(Insertion, LongInsertionsSpanSeveralBuffers) {
     encoding.onEncode = [&](const InternalToExternalConversionProblem& problem) {
         problem.InsertOutput(longBytes.data(), longBytes.data() + longBytes.size());
     };
-    Bytes expectedBytes = {'a'};
-    expectedBytes.insert(expectedBytes.end(), longBytes.begin(), longBytes.end());
+    Bytes expectedBytes = longBytes;
+    expectedBytes.insert(expectedBytes.begin(), 'a');
     expectedBytes.push_back('b');
     EXPECT_EQ(EncodeWith(encoding, {'a', 0x4E00, 'b'}), expectedBytes);
 }
