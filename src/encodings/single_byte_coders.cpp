@@ -270,7 +270,10 @@ SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool base
     : direct_(tables.directDecode),
       identitySpan_(IdentitySpan(tables.directDecode)),
       holes_(HasHoles(tables.directDecode)),
-      basedOnASCII_(basedOnASCII) {}
+      basedOnASCII_(basedOnASCII),
+      shuffled_(identitySpan_ == 128 && ShuffleDecodeTable::Available()) {
+    if (shuffled_) shuffle_.Load(direct_);
+}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
 
@@ -283,6 +286,7 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
         if (forced == nullptr) {
+            if (shuffled_) shuffle_.DecodeBlocks(in, stop, out);
             DecodeBlocks(direct, identitySpan_, holes_, in, stop, out);
             stop = in + std::min(stop - in, kSingleStretch);
         }

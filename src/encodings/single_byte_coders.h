@@ -6,6 +6,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/detail/forced_direct_set.h>
 
+#include "encodings/single_byte_shuffle_decoder.h"
 #include "encodings/single_byte_table_set.h"
 
 namespace varnel {
@@ -28,6 +29,9 @@ class SingleByteDecoder final : public ExternalDecoder {
     // Some byte has no character, so blocks are checked for one.
     bool holes_;
     bool basedOnASCII_;
+    // The shuffle loop runs first when the CPU has it and the table is not the identity.
+    bool shuffled_;
+    ShuffleDecodeTable shuffle_;
     ForcedDirectSet forced_;
 };
 
