@@ -70,8 +70,9 @@ bool DecodingSource::FillBuffer() {
     ky_wchar* const outEnd = buffer_ + kBufferUnits;
     try {
         for (;;) {
-            if (!pendingOutput_.CopyTo(out, outEnd)) break;
-            if (!DecodePendingInput(out, outEnd)) break;
+            // Inserted units are rare: the common refill tests for them inline and goes on.
+            if (!pendingOutput_.Empty() && !pendingOutput_.CopyTo(out, outEnd)) break;
+            if (!pendingInput_.Empty() && !DecodePendingInput(out, outEnd)) break;
 
             const unsigned char* begin = nullptr;
             const unsigned char* end = nullptr;

@@ -62,8 +62,9 @@ bool EncodingSource::FillBuffer() {
     unsigned char* const outEnd = buffer_ + kBufferBytes;
     try {
         for (;;) {
-            if (!pendingOutput_.CopyTo(out, outEnd)) break;
-            if (!EncodePendingInput(out, outEnd)) break;
+            // Inserted units are rare: the common refill tests for them inline and goes on.
+            if (!pendingOutput_.Empty() && !pendingOutput_.CopyTo(out, outEnd)) break;
+            if (!pendingInput_.Empty() && !EncodePendingInput(out, outEnd)) break;
 
             const ky_wchar* begin = nullptr;
             const ky_wchar* end = nullptr;
