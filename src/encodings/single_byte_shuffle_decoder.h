@@ -28,6 +28,11 @@ class ShuffleDecodeTable final {
 
     uint8_t low_[kRows][16];
     uint8_t high_[kRows][16];
+    // By high nibble, the high byte shared by all units of the row, or 0 when they differ
+    // (the row is then looked up for high bytes as well). Scripts mostly fill whole rows
+    // from one block of Unicode, which halves the shuffles.
+    uint8_t sharedHigh_[16];
+    bool mixed_[kRows];
 };
 
 }  // namespace detail
