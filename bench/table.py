@@ -30,6 +30,7 @@ def main(path):
     print(header)
     print("-" * len(header))
     short = []
+    missing = []
     for key in order:
         label, direction = key
         r = rows[key]
@@ -38,8 +39,13 @@ def main(path):
         best = max(others) if others else None
         print(f"{label:<22} {direction:<6} {cell(v)} {cell(i)} {cell(u)} "
               f"{ratio(v, i)} {ratio(v, u)} {ratio(v, best)}")
+        if v is None and direction == "decode":
+            missing.append(label)
         if v is not None and best is not None and v < 2 * best:
             short.append(f"{label} {direction}")
+    if missing:
+        print(f"\nnot timed for Varnel (not in the library, or its output differs): "
+              f"{', '.join(missing)}")
     if short:
         print(f"\nbelow 2x the faster of iconv and ICU: {', '.join(short)}")
 
