@@ -454,6 +454,35 @@ class StreamingTest(ToolTestCase):
         peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         self.assertLess(peak_kib, 128 << 10, f"peak memory {peak_kib} KiB for a {size >> 20} MiB input")
 
+    def test_input_arriving_in_small_pieces_converts_alike(self):
+        # Each write reaches the tool as a read of its own, so multi-byte sequences and
+        # byte-order marks are split between reads.
+        import threading
+        import time
+        for encoding, path in [("UCS-2", "encoded/latin.ucs-2.txt"), ("UTF-8", "cyrillic.txt")]:
+            with self.subTest(encoding=encoding):
+                with open(os.path.join(EXAMPLES, "samples", path), "rb") as f:
+                    data = f.read()[:301]
+                _, whole, _ = run("convert", "-f", encoding, "-t", "UCS-2", stdin=data)
+                proc = subprocess.Popen([VARNEL, "convert", "-f", encoding, "-t", "UCS-2"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+                def feed():
+                    for i in range(0, len(data), 3):
+                        proc.stdin.write(data[i:i + 1])
+                        proc.stdin.flush()
+                        proc.stdin.write(data[i + 1:i + 3])
+                        proc.stdin.flush()
+                        time.sleep(0.002)
+                    proc.stdin.close()
+
+                writer = threading.Thread(target=feed)
+                writer.start()
+                pieces = proc.stdout.read()
+                writer.join()
+                self.assertEqual(proc.wait(), 0)
+                self.assertEqual(pieces, whole)
+
     def test_progress_line_only_on_a_terminal(self):
         import pty
         import threading
