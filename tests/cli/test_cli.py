@@ -360,6 +360,23 @@ class OutputTest(ToolTestCase):
             proc.stderr.close()
             self.assertEqual(os.listdir(tmp), [])
 
+    def test_more_inputs_than_open_files_allowed(self):
+        import resource
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = []
+            for i in range(200):
+                paths.append(os.path.join(tmp, f"{i:03}.txt"))
+                with open(paths[-1], "wb") as f:
+                    f.write(f"{i} ".encode())
+
+            def few_descriptors():
+                resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+
+            proc = subprocess.run([VARNEL, "convert", *paths], capture_output=True, timeout=60,
+                                  preexec_fn=few_descriptors)
+            self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+            self.assertEqual(proc.stdout, "".join(f"{i} " for i in range(200)).encode())
+
     def test_a_file_can_be_converted_in_place(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "text.txt")

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "output_target.h"
+
 #include <varnel/conversion/behavior.h>
 
 namespace varnel_cli {
@@ -20,10 +22,12 @@ const std::string& DecodedInputs::CurrentName() const {
 }
 
 void DecodedInputs::CloseCurrent() {
+    if (bytes_ == nullptr) return;
     delete decoder_;
     decoder_ = nullptr;
     bytes_.reset();
     allocator_.reset();
+    files_[current_file_].Close();
 }
 
 bool DecodedInputs::OpenNext() {
@@ -31,6 +35,13 @@ bool DecodedInputs::OpenNext() {
     if (next_file_ >= files_.size()) return false;
     current_file_ = next_file_++;
     InputFile& file = files_[current_file_];
+    try {
+        file.Open();
+    } catch (const IoError& e) {
+        read_error_ = e.what();
+        next_file_ = files_.size();
+        return false;
+    }
     progress_.Start(file.DisplayName(), file.Size());
     bytes_ = std::make_unique<InputSource>(file, progress_);
     allocator_.emplace(arena_, static_cast<uint32_t>(sizeof arena_));

@@ -17,23 +17,35 @@ InputFile::InputFile(const std::string& path) {
         fd_ = STDIN_FILENO;
         owns_fd_ = false;
         name_ = "standard input";
-    } else {
-        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) {
-            throw UsageError("cannot read '" + path + "': " + std::strerror(errno) +
-                             "; check the file name and its permissions");
-        }
-        owns_fd_ = true;
-        name_ = path;
+        return;
+    }
+    name_ = path;
+    // Checked now, so that no output is made for a bad list of files; opened again when its
+    // turn comes, so that any number of files can be given.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw UsageError("cannot read '" + path + "': " + std::strerror(errno) +
+                         "; check the file name and its permissions");
     }
     struct stat st;
-    if (fstat(fd_, &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        if (owns_fd_) close(fd_);
-        owns_fd_ = false;
-        throw UsageError("'" + path + "' is a directory; name the files to convert");
-    }
-    if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+    bool is_directory = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (!is_directory && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+    close(fd);
+    if (is_directory) throw UsageError("'" + path + "' is a directory; name the files to convert");
+}
+
+void InputFile::Open() {
+    if (fd_ >= 0) return;
+    fd_ = open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw IoError("cannot read '" + name_ + "': " + std::strerror(errno));
+    owns_fd_ = true;
+}
+
+void InputFile::Close() {
+    if (!owns_fd_) return;
+    close(fd_);
+    fd_ = -1;
+    owns_fd_ = false;
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
@@ -42,15 +54,16 @@ InputFile::InputFile(InputFile&& other) noexcept
 }
 
 InputFile::~InputFile() {
-    if (owns_fd_) close(fd_);
+    Close();
 }
 
 std::size_t InputFile::Read(unsigned char* buffer, std::size_t capacity) {
+    Open();
     for (;;) {
         ssize_t n = read(fd_, buffer, capacity);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EINTR) continue;
-        throw IoError("cannot read " + (owns_fd_ ? "'" + name_ + "'" : name_) + ": " +
+        throw IoError("cannot read " + (fd_ == STDIN_FILENO ? name_ : "'" + name_ + "'") + ": " +
                       std::strerror(errno));
     }
 }

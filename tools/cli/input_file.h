@@ -11,7 +11,7 @@ namespace varnel_cli {
 class InputFile final {
   public:
     // "-" is standard input. Throws UsageError when the file cannot be opened or is a
-    // directory.
+    // directory. A named file is opened for reading only by Open (or the first Read).
     explicit InputFile(const std::string& path);
     ~InputFile();
     InputFile(InputFile&& other) noexcept;
@@ -24,12 +24,16 @@ class InputFile final {
     // The size of a regular file; 0 when unknown.
     uint64_t Size() const { return size_; }
 
+    // Throws IoError when the file can no longer be opened.
+    void Open();
+    // Closes a named file; standard input stays open.
+    void Close();
     // Reads up to `capacity` bytes; 0 at the end. Throws IoError when reading fails.
     std::size_t Read(unsigned char* buffer, std::size_t capacity);
 
   private:
-    int fd_;
-    bool owns_fd_;
+    int fd_ = -1;
+    bool owns_fd_ = false;
     std::string name_;
     uint64_t size_ = 0;
 };
