@@ -271,8 +271,7 @@ SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool base
       identitySpan_(IdentitySpan(tables.directDecode)),
       holes_(HasHoles(tables.directDecode)),
       basedOnASCII_(basedOnASCII),
-      shuffled_(identitySpan_ == 128 && ShuffleDecodeTable::Available()) {
-    if (shuffled_) shuffle_.Load(direct_);
+      shuffled_(identitySpan_ != 256 && ShuffleDecodeTable::Available() && shuffle_.Load(direct_)) {
 }
 
 SingleByteDecoder::~SingleByteDecoder() = default;

@@ -29,9 +29,10 @@ class SingleByteDecoder final : public ExternalDecoder {
     // Some byte has no character, so blocks are checked for one.
     bool holes_;
     bool basedOnASCII_;
-    // The shuffle loop runs first when the CPU has it and the table is not the identity.
-    bool shuffled_;
     ShuffleDecodeTable shuffle_;
+    // The shuffle loop runs first when the CPU has it and it pays for the table. Declared
+    // after shuffle_, which its initialiser loads.
+    bool shuffled_;
     ForcedDirectSet forced_;
 };
 

@@ -10,20 +10,36 @@
 namespace varnel {
 namespace detail {
 
-void ShuffleDecodeTable::Load(const ky_wchar* direct) {
-    for (uint8_t& high : sharedHigh_)
-        high = 0;
+bool ShuffleDecodeTable::Load(const ky_wchar* direct) {
+    asciiIdentity_ = true;
+    holes_ = false;
+    for (int column = 0; column < 16; ++column) {
+        holesBelow_[column] = 0;
+        holesAbove_[column] = 0;
+    }
     for (int row = 0; row < kRows; ++row) {
+        bool identity = true;
         bool mixed = false;
+        int shared = -1;
         for (int column = 0; column < 16; ++column) {
-            const ky_wchar unit = direct[0x80 + row * 16 + column];
+            const ky_wchar unit = direct[row * 16 + column];
             low_[row][column] = static_cast<uint8_t>(unit);
             high_[row][column] = static_cast<uint8_t>(unit >> 8);
-            mixed |= high_[row][column] != high_[row][0];
+            identity &= unit == row * 16 + column;
+            if (unit == kNoCharacter) {
+                uint8_t(&holes)[16] = row < 8 ? holesBelow_ : holesAbove_;
+                holes[column] |= static_cast<uint8_t>(1u << (row & 7));
+                holes_ = true;
+                continue;
+            }
+            if (shared < 0) shared = unit >> 8;
+            mixed |= (unit >> 8) != shared;
         }
         mixed_[row] = mixed;
-        if (!mixed) sharedHigh_[8 + row] = high_[row][0];
+        sharedHigh_[row] = identity || mixed || shared < 0 ? 0 : static_cast<uint8_t>(shared);
+        if (row < 8) asciiIdentity_ &= identity;
     }
+    return asciiIdentity_;
 }
 
 #if defined(VARNEL_SHUFFLE_DECODER)
@@ -39,54 +55,78 @@ __attribute__((target("avx2"))) __m256i Row(const uint8_t* row) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
 }
 
+constexpr std::ptrdiff_t kStep = 32;
+
+// Quadwords 0, 2, 1, 3: the unpacks of Store then leave the units in order.
+__attribute__((target("avx2"))) __m256i LoadStep(const unsigned char* in) {
+    return _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), 0xD8);
+}
+
+__attribute__((target("avx2"))) __m256i Nibbles(__m256i bytes) {
+    return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The lanes of the row that `index` holds at 0 to 15, with the top bit set in all others.
+__attribute__((target("avx2"))) __m256i Lanes(__m256i index) {
+    return _mm256_adds_epu8(index, _mm256_set1_epi8(0x70));
+}
+
+__attribute__((target("avx2"))) void Store(__m256i low, __m256i high, ky_wchar* out) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_unpacklo_epi8(low, high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_unpackhi_epi8(low, high));
+}
+
+// A byte of the step has no character: its row's bit in the bitmap of its column. The top
+// bit of a byte picks the bitmap of the rows from 8 on.
+__attribute__((target("avx2"))) bool HasHole(const uint8_t* below, const uint8_t* above,
+                                             __m256i bytes, __m256i nibbles) {
+    const __m256i rowBits =
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i columns = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
+    const __m256i holes = _mm256_blendv_epi8(_mm256_shuffle_epi8(Row(below), columns),
+                                             _mm256_shuffle_epi8(Row(above), columns), bytes);
+    const __m256i hits = _mm256_and_si256(holes, _mm256_shuffle_epi8(rowBits, nibbles));
+    return _mm256_testz_si256(hits, hits) == 0;
+}
+
 }  // namespace
 
-// Each byte's row is its high nibble. Subtracting 16 times the row leaves the bytes of that
-// row at 0 to 15 and every other byte at 16 or more; a saturating add of 0x70 then sets the
-// top bit of all but the row's bytes, which the shuffle turns into zeros. So each row adds
-// its units' bytes to exactly its own lanes, and every lane gets exactly one row's (the
-// bytes below 0x80 their own). A row whose units share their high byte gets it from one
-// shuffle by high nibble for all such rows.
+// The bytes below 0x80 are their own units: a step of them is widened at once, and each lane
+// of the others starts at zero. For each of the eight rows above, subtracting 16 times the
+// row leaves the bytes of that row at 0 to 15 and every other byte at 16 or more; a
+// saturating add of 0x70 then sets the top bit of all but the row's bytes, which the shuffle
+// turns into zeros. So each row adds its units' bytes to exactly its own lanes. A row whose
+// units share their high byte gets it from one shuffle by high nibble for all such rows.
 __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsigned char*& in,
                                                                       const unsigned char* stop,
                                                                       ky_wchar*& out) const {
-    constexpr std::ptrdiff_t kStep = 32;
     const unsigned char* p = in;
     ky_wchar* o = out;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i rowStep = _mm256_set1_epi8(0x10);
-    const __m256i outside = _mm256_set1_epi8(0x70);
-    const __m256i firstRow = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i none = _mm256_set1_epi16(static_cast<short>(kNoCharacter));
-    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    const __m256i sharedHigh = Row(sharedHigh_);
     for (; stop - p >= kStep; p += kStep, o += kStep) {
-        // Quadwords 0, 2, 1, 3: the unpacks below then leave the units in order.
-        const __m256i bytes =
-            _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), 0xD8);
+        const __m256i bytes = LoadStep(p);
         if (_mm256_movemask_epi8(bytes) == 0) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_unpacklo_epi8(bytes, zero));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16),
                                 _mm256_unpackhi_epi8(bytes, zero));
             continue;
         }
+        const __m256i nibbles = Nibbles(bytes);
+        if (holes_ && HasHole(holesBelow_, holesAbove_, bytes, nibbles)) break;
         __m256i low = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, bytes), bytes);
-        const __m256i nibbles = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), lowNibble);
-        __m256i high = _mm256_shuffle_epi8(Row(sharedHigh_), nibbles);
-        __m256i index = _mm256_sub_epi8(bytes, firstRow);
-        for (int row = 0; row < kRows; ++row) {
-            const __m256i lanes = _mm256_adds_epu8(index, outside);
+        __m256i high = _mm256_shuffle_epi8(sharedHigh, nibbles);
+        __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80)));
+        for (int row = 8; row < kRows; ++row) {
+            const __m256i lanes = Lanes(index);
             low = _mm256_or_si256(low, _mm256_shuffle_epi8(Row(low_[row]), lanes));
             if (mixed_[row])
                 high = _mm256_or_si256(high, _mm256_shuffle_epi8(Row(high_[row]), lanes));
             index = _mm256_sub_epi8(index, rowStep);
         }
-        const __m256i first = _mm256_unpacklo_epi8(low, high);
-        const __m256i second = _mm256_unpackhi_epi8(low, high);
-        const __m256i missing =
-            _mm256_or_si256(_mm256_cmpeq_epi16(first, none), _mm256_cmpeq_epi16(second, none));
-        if (_mm256_movemask_epi8(missing) != 0) break;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16), second);
+        Store(low, high, o);
     }
     in = p;
     out = o;
