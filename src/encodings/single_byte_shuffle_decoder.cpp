@@ -12,6 +12,7 @@ namespace detail {
 
 bool ShuffleDecodeTable::Load(const ky_wchar* direct) {
     asciiIdentity_ = true;
+    lowRowCount_ = 0;
     holes_ = false;
     for (int column = 0; column < 16; ++column) {
         holesBelow_[column] = 0;
@@ -37,9 +38,13 @@ bool ShuffleDecodeTable::Load(const ky_wchar* direct) {
         }
         mixed_[row] = mixed;
         sharedHigh_[row] = identity || mixed || shared < 0 ? 0 : static_cast<uint8_t>(shared);
-        if (row < 8) asciiIdentity_ &= identity;
+        identity_[row] = identity ? 0xFF : 0;
+        if (row >= 8 || identity) continue;
+        asciiIdentity_ = false;
+        if (lowRowCount_ == kMostLowRows) return false;
+        lowRows_[lowRowCount_++] = static_cast<uint8_t>(row);
     }
-    return asciiIdentity_;
+    return true;
 }
 
 #if defined(VARNEL_SHUFFLE_DECODER)
@@ -92,8 +97,10 @@ __attribute__((target("avx2"))) bool HasHole(const uint8_t* below, const uint8_t
 
 }  // namespace
 
-// The bytes below 0x80 are their own units: a step of them is widened at once, and each lane
-// of the others starts at zero. For each of the eight rows above, subtracting 16 times the
+// The bytes below 0x80 are mostly their own units: a step of them is widened at once when all
+// are, and each lane starts with its byte when the byte's row is the identity, else with
+// zero. For each of the eight rows above (and a row below that is not the identity),
+// subtracting 16 times the
 // row leaves the bytes of that row at 0 to 15 and every other byte at 16 or more; a
 // saturating add of 0x70 then sets the top bit of all but the row's bytes, which the shuffle
 // turns into zeros. So each row adds its units' bytes to exactly its own lanes. A row whose
@@ -106,9 +113,10 @@ __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsi
     const __m256i zero = _mm256_setzero_si256();
     const __m256i rowStep = _mm256_set1_epi8(0x10);
     const __m256i sharedHigh = Row(sharedHigh_);
+    const __m256i identity = Row(identity_);
     for (; stop - p >= kStep; p += kStep, o += kStep) {
         const __m256i bytes = LoadStep(p);
-        if (_mm256_movemask_epi8(bytes) == 0) {
+        if (asciiIdentity_ && _mm256_movemask_epi8(bytes) == 0) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_unpacklo_epi8(bytes, zero));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16),
                                 _mm256_unpackhi_epi8(bytes, zero));
@@ -116,8 +124,16 @@ __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsi
         }
         const __m256i nibbles = Nibbles(bytes);
         if (holes_ && HasHole(holesBelow_, holesAbove_, bytes, nibbles)) break;
-        __m256i low = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, bytes), bytes);
+        __m256i low = _mm256_and_si256(bytes, _mm256_shuffle_epi8(identity, nibbles));
         __m256i high = _mm256_shuffle_epi8(sharedHigh, nibbles);
+        for (int i = 0; i < lowRowCount_; ++i) {
+            const int row = lowRows_[i];
+            const __m256i start = _mm256_set1_epi8(static_cast<char>(row << 4));
+            const __m256i lanes = Lanes(_mm256_sub_epi8(bytes, start));
+            low = _mm256_or_si256(low, _mm256_shuffle_epi8(Row(low_[row]), lanes));
+            if (mixed_[row])
+                high = _mm256_or_si256(high, _mm256_shuffle_epi8(Row(high_[row]), lanes));
+        }
         __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80)));
         for (int row = 8; row < kRows; ++row) {
             const __m256i lanes = Lanes(index);

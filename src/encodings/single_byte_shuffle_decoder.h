@@ -16,9 +16,9 @@ class ShuffleDecodeTable final {
     // True when the CPU runs DecodeBlocks; asked once per process.
     static bool Available();
 
-    // Splits the rows of `direct` into the low and high bytes of their units. False when the
-    // bytes below 0x80 do not all decode to themselves: with more than the eight rows above
-    // to look up, the loop is no faster than loads.
+    // Splits the rows of `direct` into the low and high bytes of their units. False when more
+    // than one row below 0x80 is not the identity: with more than nine rows to look up, the
+    // loop is no faster than loads.
     bool Load(const ky_wchar* direct);
 
     // Whole steps of thirty-two bytes. Stops before a step with a byte without a character
@@ -36,8 +36,14 @@ class ShuffleDecodeTable final {
     // do not count: they are found by the bitmaps below instead.
     uint8_t sharedHigh_[kRows];
     bool mixed_[kRows];
-    // Every byte below 0x80 decodes to itself.
+    // By high nibble: 0xFF for a row whose bytes decode to themselves.
+    uint8_t identity_[kRows];
+    // Every byte below 0x80 decodes to itself; else the rows below 0x80 that do not, in order
+    // (at most kMostLowRows: ISO-8859-6 has its digits apart).
     bool asciiIdentity_ = false;
+    static constexpr int kMostLowRows = 1;
+    uint8_t lowRows_[kMostLowRows];
+    int lowRowCount_ = 0;
     // By low nibble, bit r set when the byte of row r (r + 8 in the second) has no character.
     uint8_t holesBelow_[16];
     uint8_t holesAbove_[16];
