@@ -81,6 +81,23 @@ __attribute__((target("avx2"))) void Store(__m256i low, __m256i high, ky_wchar* 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_unpackhi_epi8(low, high));
 }
 
+// Widens the run of ASCII steps at `in`, up to the first step with another byte.
+__attribute__((target("avx2"))) void WidenASCII(const unsigned char*& in, const unsigned char* stop,
+                                                ky_wchar*& out) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    for (; stop - p >= kStep; p += kStep, o += kStep) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (_mm256_movemask_epi8(bytes) != 0) break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                            _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16),
+                            _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+    }
+    in = p;
+    out = o;
+}
+
 // A byte of the step has no character: its row's bit in the bitmap of its column. The top
 // bit of a byte picks the bitmap of the rows from 8 on.
 __attribute__((target("avx2"))) bool HasHole(const uint8_t* below, const uint8_t* above,
@@ -110,18 +127,15 @@ __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsi
                                                                       ky_wchar*& out) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i rowStep = _mm256_set1_epi8(0x10);
     const __m256i sharedHigh = Row(sharedHigh_);
     const __m256i identity = Row(identity_);
     for (; stop - p >= kStep; p += kStep, o += kStep) {
-        const __m256i bytes = LoadStep(p);
-        if (asciiIdentity_ && _mm256_movemask_epi8(bytes) == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_unpacklo_epi8(bytes, zero));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16),
-                                _mm256_unpackhi_epi8(bytes, zero));
-            continue;
+        if (asciiIdentity_) {
+            WidenASCII(p, stop, o);
+            if (stop - p < kStep) break;
         }
+        const __m256i bytes = LoadStep(p);
         const __m256i nibbles = Nibbles(bytes);
         if (holes_ && HasHole(holesBelow_, holesAbove_, bytes, nibbles)) break;
         __m256i low = _mm256_and_si256(bytes, _mm256_shuffle_epi8(identity, nibbles));
