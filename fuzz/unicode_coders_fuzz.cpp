@@ -42,10 +42,16 @@ std::vector<int64_t> Run(Coder& coder, const std::vector<In>& input,
             if (result != varnel::kOutputFull) trace.push_back(-result);
         }
     }
-    Out* out = buffer.data();
-    Require(coder.Finish(out, buffer.data() + room) == varnel::kFinished);
-    for (Out* p = buffer.data(); p != out; ++p)
-        trace.push_back(*p);
+    // A decoder reports a sequence that the end cut off once, then is done.
+    for (int guard = 0;; ++guard) {
+        Require(guard < 8);
+        Out* out = buffer.data();
+        const int32_t result = coder.Finish(out, buffer.data() + room);
+        for (Out* p = buffer.data(); p != out; ++p)
+            trace.push_back(*p);
+        if (result == varnel::kFinished) break;
+        if (result != varnel::kOutputFull) trace.push_back(-result);
+    }
     return trace;
 }
 

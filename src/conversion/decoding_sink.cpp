@@ -90,7 +90,10 @@ void DecodingSink::FinishDecoder() {
         const int32_t result = decoder_->Finish(out, buffer + kBufferUnits);
         if (out != buffer) output_.Put(buffer, out);
         if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
-            Report(result, nullptr, nullptr, nullptr, buffer);
+            const unsigned char* begin = nullptr;
+            const unsigned char* end = nullptr;
+            decoder_->UnfinishedInput(begin, end);
+            Report(result, begin, end, end, buffer);
             continue;
         }
         if (result != kOutputFull || out == buffer) return;

@@ -88,7 +88,8 @@ bool DecodingSource::FillBuffer() {
             } else {
                 result = decoder_->Finish(out, outEnd);
                 if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
-                    Report(result, nullptr, nullptr, nullptr, out);
+                    decoder_->UnfinishedInput(begin, end);
+                    Report(result, begin, end, end, out);
                     continue;
                 }
                 // Whatever else Finish answers, the input is over: without this a Finish that

@@ -60,12 +60,21 @@ void UCS2Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
 }
 
 int32_t UCS2Decoder::Finish(ky_wchar*&, ky_wchar*) {
-    return kFinished;
+    // Reported once; pending_ keeps the byte for the problem record.
+    unfinished_ = hasPending_;
+    hasPending_ = false;
+    return unfinished_ ? kIllegalByteSequence : kFinished;
+}
+
+void UCS2Decoder::UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const {
+    begin = unfinished_ ? &pending_ : nullptr;
+    end = unfinished_ ? &pending_ + 1 : nullptr;
 }
 
 void UCS2Decoder::Reset() {
     hasPending_ = false;
     pending_ = 0;
+    unfinished_ = false;
     bigEndian_ = defaultBigEndian_;
     checkMark_ = true;
 }

@@ -106,6 +106,8 @@ int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd
             remaining_ = byteClass;
             accumulated_ = byte & detail::kUTF8LeadMask[byteClass];
             minimum_ = detail::kUTF8Minimum[byteClass];
+            sequence_[0] = byte;
+            sequenceLength_ = 1;
             continue;
         }
 
@@ -115,6 +117,7 @@ int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd
             return kIllegalByteSequence;
         }
         ++in;
+        sequence_[sequenceLength_++] = byte;
         accumulated_ = (accumulated_ << 6) | (byte & 0x3F);
         if (--remaining_ != 0) continue;
         const int32_t result = Complete(out);
@@ -183,18 +186,28 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
 }
 
 int32_t UTF8Decoder::Finish(ky_wchar*&, ky_wchar*) {
+    // Reported once: the state is back at rest, so the next Finish answers kFinished, while the
+    // bytes stay in sequence_ for the problem record.
+    unfinishedLength_ = remaining_ != 0 ? sequenceLength_ : 0;
     ClearSequence();
-    return kFinished;
+    return unfinishedLength_ != 0 ? kIllegalByteSequence : kFinished;
+}
+
+void UTF8Decoder::UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const {
+    begin = unfinishedLength_ != 0 ? sequence_ : nullptr;
+    end = unfinishedLength_ != 0 ? sequence_ + unfinishedLength_ : nullptr;
 }
 
 void UTF8Decoder::Reset() {
     ClearSequence();
+    unfinishedLength_ = 0;
 }
 
 void UTF8Decoder::ClearSequence() {
     remaining_ = 0;
     accumulated_ = 0;
     minimum_ = 0;
+    sequenceLength_ = 0;
 }
 
 }  // namespace varnel

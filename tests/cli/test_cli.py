@@ -287,6 +287,28 @@ class ErrorPolicyTest(ToolTestCase):
             self.assertIn("bad.txt", err)
             self.assertIn("byte offset 200000 (0x80)", err)
 
+    def test_input_cut_off_at_the_end(self):
+        cases = [
+            ("UTF-8", b"ab\xe3\x81", "ab", "byte offset 2 (0xE3)"),
+            ("UTF-8", b"\xf0\x9f\x98", "", "byte offset 0 (0xF0)"),
+            ("UTF-8", b"x" * 70000 + b"\xc3", "x" * 70000, "byte offset 70000 (0xC3)"),
+            ("UCS-2", b"\xff\xfea\x00b", "a", "byte offset 4 (0x62)"),
+            ("BMP", b"\x00", "", "byte offset 0 (0x00)"),
+        ]
+        for encoding, data, text, where in cases:
+            with self.subTest(encoding=encoding, size=len(data)):
+                code, out, err = run("convert", "-f", encoding, "--on-error=fail", stdin=data)
+                self.assertEqual(code, 1, err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn(where, err)
+                self.assertIn("cuts off", err)
+                code, out, err = run("convert", "-f", encoding, stdin=data)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, (text + "\ufffd").encode())
+                code, out, err = run("convert", "-f", encoding, "--on-error=skip", stdin=data)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, text.encode())
+
     def test_encoding_problems(self):
         text = "aé€b".encode()
         cases = [

@@ -27,11 +27,11 @@ TEST(UCS2Decoder, MarksAndOrders) {
         {"big-endian default", true, {0x00, 0x41, 0x4E, 0x00}, {0x41, 0x4E00}},
         // Only the first two bytes can be a mark.
         {"second mark is a character", true, {0xFE, 0xFF, 0xFE, 0xFF, 0x00, 0x41}, {0xFEFF, 0x41}},
-        {"odd byte dropped", true, {0x00, 0x41, 0x00}, {0x41}},
+        {"odd byte reported by Finish", true, {0x00, 0x41, 0x00}, {0x41, test::Problem(3)}},
         {"surrogates as they are", true, {0xD8, 0x00, 0xDC, 0x00}, {0xD800, 0xDC00}},
         {"mark after the first pair", false, {0x41, 0x00, 0xFF, 0xFE}, {0x41, 0xFEFF}},
         {"mark alone", false, {0xFF, 0xFE}, {}},
-        {"one byte", true, {0xFE}, {}},
+        {"one byte", true, {0xFE}, {test::Problem(3)}},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : {0, 1, 3}) {
@@ -45,11 +45,36 @@ TEST(UCS2Decoder, MarksAndOrders) {
 
 TEST(UCS2Decoder, ResetLooksForTheMarkAgain) {
     UCS2Decoder decoder(true);
-    EXPECT_EQ(test::Decode(decoder, {0xFF, 0xFE, 0x41, 0x00, 0x42}), (Trace{0x41}));
+    EXPECT_EQ(test::Decode(decoder, {0xFF, 0xFE, 0x41, 0x00, 0x42}),
+              (Trace{0x41, test::Problem(3)}));
     decoder.Reset();
     EXPECT_EQ(test::Decode(decoder, {0x00, 0x41}), (Trace{0x41}));
     decoder.Reset();
     EXPECT_EQ(test::Decode(decoder, {0xFE, 0xFF, 0x00, 0x41}), (Trace{0x41}));
+}
+
+TEST(UCS2Decoder, FinishNamesTheOddByteOnceAndResetForgetsIt) {
+    UCS2Decoder decoder(false);
+    const unsigned char bytes[] = {0x41, 0x00, 0x42};
+    const unsigned char* in = bytes;
+    ky_wchar buffer[4];
+    ky_wchar* out = buffer;
+    EXPECT_EQ(decoder.Decode(in, bytes + 3, out, buffer + 4), kInputExhausted);
+    EXPECT_EQ(decoder.Finish(out, buffer + 4), kIllegalByteSequence);
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    decoder.UnfinishedInput(begin, end);
+    ASSERT_EQ(end - begin, 1);
+    EXPECT_EQ(*begin, 0x42);
+    EXPECT_EQ(decoder.Finish(out, buffer + 4), kFinished) << "reported once";
+    EXPECT_EQ(out, buffer + 1);
+
+    in = bytes + 2;
+    EXPECT_EQ(decoder.Decode(in, bytes + 3, out, buffer + 4), kInputExhausted);
+    decoder.Reset();
+    decoder.UnfinishedInput(begin, end);
+    EXPECT_EQ(begin, nullptr);
+    EXPECT_EQ(decoder.Finish(out, buffer + 4), kFinished) << "the pending byte is forgotten";
 }
 
 TEST(UCS2Encoder, OrdersRoomAndBudget) {

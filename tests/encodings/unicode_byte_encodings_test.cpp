@@ -1,6 +1,8 @@
 // The UCS-2 and UTF-8 variants through the library's converters: names, marks and byte
 // orders, the Unicode 1.1 repertoire, problems, split input, and conversion between any two
 // of the encodings built here.
+#include <varnel/conversion/behavior.h>
+#include <varnel/conversion/conversion_problem.h>
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
+#include "support/chunked_sources.h"
 #include "support/streaming_equivalence.h"
 
 namespace varnel {
@@ -81,7 +85,7 @@ TEST(UnicodeByteEncodings, MarksAndByteOrders) {
          {{{0xFE, 0xFF, 0x00, 0x41}, {0x41}},
           {{0x41, 0x00}, {0x41}},
           {{0x00, 0x41}, {0x4100}},
-          {{0x41, 0x00, 0x42}, {0x41}}}},
+          {{0x41, 0x00, 0x42}, {0x41, 0xFFFD}}}},
         {"big-endian",
          {0xFE, 0xFF, 0x00, 0x41},
          {{{0xFE, 0xFF, 0xFE, 0xFF, 0x00, 0x41}, {0x41}},
@@ -123,6 +127,131 @@ TEST(UnicodeByteEncodings, ProblemsThroughTheDefaultBehavior) {
     EXPECT_EQ(DecodeWith("UTF-8", {0xF4, 0x90, 0x80, 0x80}), (Units{0xFFFD}));
     EXPECT_EQ(EncodeWith("UTF-8", {0xD800, 0x41}), (Bytes{0xED, 0xA0, 0x80, 0x41}));
     EXPECT_EQ(EncodeWith("UTF-8", {0x41, 0xDBFF}), (Bytes{0x41, 0xED, 0xAF, 0xBF}));
+}
+
+// Input that the end cuts off in the middle of a character: the bytes left over make one
+// illegal range naming exactly them, never a silent loss. The last rows are complete inputs.
+struct CutOffCase {
+    const char* encoding;
+    Bytes bytes;
+    Units text;  // what decodes before the cut
+    Bytes cut;   // the bytes the end cut off
+};
+
+const CutOffCase kCutOff[] = {
+    {"UTF-8", {0x41, 0xC3}, {0x41}, {0xC3}},
+    {"UTF-8", {0x41, 0xE3, 0x81}, {0x41}, {0xE3, 0x81}},
+    {"UTF-8", {0xF0, 0x9F, 0x98}, {}, {0xF0, 0x9F, 0x98}},
+    {"UTF-8", {0x41, 0xFC, 0x80, 0x80, 0x80, 0x80}, {0x41}, {0xFC, 0x80, 0x80, 0x80, 0x80}},
+    {"Unicode20:BOM:UTF8", {0xEF, 0xBB, 0xBF, 0xE3, 0x81}, {}, {0xE3, 0x81}},
+    {"Unicode11:UTF8", {0xE3, 0x90}, {}, {0xE3, 0x90}},
+    {"UCS-2", {0xFF, 0xFE, 0x41, 0x00, 0x42}, {0x41}, {0x42}},
+    {"UCS-2", {0x41, 0x00, 0x42}, {0x41}, {0x42}},
+    {"UCS-2", {0xFE}, {}, {0xFE}},
+    {"big-endian", {0xFE, 0xFF, 0x00, 0x41, 0x4E}, {0x41}, {0x4E}},
+    {"BMP", {0x00, 0x41, 0x00}, {0x41}, {0x00}},
+    {"Unicode11:BOM:UCS2", {0x41, 0x00, 0x00}, {0x41}, {0x00}},
+    {"UTF-8", {0x41, 0xC3, 0xA9}, {0x41, 0xE9}, {}},
+    {"UTF-8", {0xF0, 0x9F, 0x98, 0x80}, {0xD83D, 0xDE00}, {}},
+    {"UCS-2", {0xFF, 0xFE, 0x41, 0x00}, {0x41}, {}},
+};
+
+// Drops every problem and keeps the bytes each illegal range names.
+class RangeRecorder final : public VarnelBehavior {
+  public:
+    void HandleIllegalByteRange(const IllegalByteRange& problem) override {
+        EXPECT_EQ(problem.ProblemPtr(), problem.InputEnd()) << "nothing follows the end";
+        ranges.emplace_back(problem.InputStart(), problem.ProblemPtr());
+    }
+    void HandleNoCharacterDefinedForCodepoint(const NoCharacterDefinedForCodepoint&) override {
+        ranges.push_back({});
+    }
+    std::vector<Bytes> ranges;
+};
+
+class Refuser final : public VarnelBehavior {
+  public:
+    void HandleIllegalByteRange(const IllegalByteRange&) override {
+        throw std::runtime_error("cut off");
+    }
+};
+
+void PullInto(Char16Source& source, Units& units) {
+    const ky_wchar* begin = nullptr;
+    const ky_wchar* end = nullptr;
+    while (source.GetBuffer(begin, end)) {
+        units.insert(units.end(), begin, end);
+        source.DoneWith(end);
+    }
+}
+
+Units Pull(Char16Source& source) {
+    Units units;
+    PullInto(source, units);
+    return units;
+}
+
+std::vector<Bytes> ExpectedRanges(const CutOffCase& c) {
+    return c.cut.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.cut};
+}
+
+TEST(UnicodeByteEncodings, CutOffInputBecomesTheReplacementCharacter) {
+    for (const CutOffCase& c : kCutOff) {
+        SCOPED_TRACE(::testing::Message() << c.encoding << ", " << c.bytes.size() << " bytes");
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(c.encoding);
+        Units expected = c.text;
+        if (!c.cut.empty()) expected.push_back(0xFFFD);
+        EXPECT_EQ(testing::DecodeThroughSource(encoding, c.bytes, 0), expected);
+        EXPECT_EQ(testing::DecodeThroughSource(encoding, c.bytes, 1), expected);
+        EXPECT_EQ(testing::DecodeThroughSink(encoding, c.bytes, 1), expected);
+        EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, c.bytes));
+    }
+}
+
+TEST(UnicodeByteEncodings, CutOffInputIsOneRangeOfExactlyTheBytesLeftOver) {
+    for (const CutOffCase& c : kCutOff) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(c.encoding);
+        for (std::size_t chunk : {std::size_t{1}, c.bytes.size()}) {
+            SCOPED_TRACE(::testing::Message() << c.encoding << ", " << c.bytes.size()
+                                              << " bytes in pieces of " << chunk);
+            RangeRecorder fromSource;
+            testing::ChunkedCharSource input(c.bytes, chunk);
+            InternalEncodingConverter converter(input, encoding, InternalEncoding::Unicode());
+            converter.SetBehavior(&fromSource);
+            EXPECT_EQ(Pull(converter), c.text) << "a skipping behavior drops the cut bytes";
+            EXPECT_EQ(fromSource.ranges, ExpectedRanges(c));
+
+            RangeRecorder fromSink;
+            StringChar16Sink output;
+            {
+                ExternalEncodingConverterSink sink(encoding, InternalEncoding::Unicode(), output);
+                sink.SetBehavior(&fromSink);
+                for (std::size_t i = 0; i < c.bytes.size(); i += chunk)
+                    sink.Put(c.bytes.data() + i,
+                             c.bytes.data() + std::min(c.bytes.size(), i + chunk));
+                EXPECT_TRUE(fromSink.ranges.empty()) << "reported only when the sink finishes";
+            }
+            EXPECT_EQ(Units(output.data(), output.data() + output.size()), c.text);
+            EXPECT_EQ(fromSink.ranges, ExpectedRanges(c));
+        }
+    }
+}
+
+TEST(UnicodeByteEncodings, ABehaviorThatThrowsStopsAtTheCutAndKeepsTheText) {
+    for (const CutOffCase& c : kCutOff) {
+        if (c.cut.empty()) continue;
+        SCOPED_TRACE(c.encoding);
+        Refuser refuser;
+        BufferCharSource input(c.bytes.data(), c.bytes.data() + c.bytes.size());
+        InternalEncodingConverter converter(input, *ExternalEncoding::Lookup(c.encoding),
+                                            InternalEncoding::Unicode());
+        converter.SetBehavior(&refuser);
+        Units units;
+        EXPECT_THROW(PullInto(converter, units), std::runtime_error);
+        // Reported once: reading on gives the rest of what came before the cut, then the end.
+        PullInto(converter, units);
+        EXPECT_EQ(units, c.text);
+    }
 }
 
 TEST(UnicodeByteEncodings, SplitInputGivesTheSameResult) {

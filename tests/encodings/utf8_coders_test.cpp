@@ -96,7 +96,7 @@ TEST(UTF8Decoder, Cases) {
         {"six bytes", {0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}, {Problem(4)}, {Problem(4)}},
         {"0xFE starts six bytes", {0xFE, 0x80, 0x80, 0x80, 0x80, 0x80}, {Problem(3)}, {Problem(3)}},
         {"encoded surrogate taken as it comes", {0xED, 0xA0, 0x80}, {0xD800}, {0xD800}},
-        {"cut off by the end", {0x41, 0xE4, 0xB8}, {0x41}, {0x41}},
+        {"cut off by the end", {0x41, 0xE4, 0xB8}, {0x41, Problem(3)}, {0x41, Problem(3)}},
         {"mark decodes as a character", {0xEF, 0xBB, 0xBF, 0x41}, {0xFEFF, 0x41}, {0xFEFF, 0x41}},
         {"last code point", {0xF4, 0x8F, 0xBF, 0xBF}, {0xDBFF, 0xDFFF}, {Problem(4)}},
         {"five bytes", {0xF8, 0x88, 0x80, 0x80, 0x80}, {Problem(4)}, {Problem(4)}},
@@ -165,6 +165,49 @@ TEST(UTF8Decoder, RunsOfThreeByteSequencesAroundAnOddOne) {
             EXPECT_EQ(Decode(true, bytes, 0, 9), want) << c.what << " after " << before;
         }
     }
+}
+
+// Decodes `bytes` one byte per call, so that a sequence comes from several ranges, then
+// finishes once; the bytes the Finish problem names (empty when there was none).
+Bytes CutOffBytes(ExternalDecoder& decoder, const Bytes& bytes) {
+    ky_wchar buffer[16];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char* in = bytes.data() + i;
+        // A byte that breaks a sequence is left for the next call.
+        for (int calls = 0; in != bytes.data() + i + 1 && calls < 2; ++calls) {
+            ky_wchar* out = buffer;
+            decoder.Decode(in, bytes.data() + i + 1, out, buffer + 16);
+        }
+    }
+    ky_wchar* out = buffer;
+    const int32_t result = decoder.Finish(out, buffer + 16);
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    decoder.UnfinishedInput(begin, end);
+    EXPECT_EQ(result == kIllegalByteSequence, begin != nullptr);
+    return Bytes(begin, end);
+}
+
+TEST(UTF8Decoder, FinishNamesTheCutSequenceOnceAndResetForgetsIt) {
+    UTF8Decoder decoder(true);
+    EXPECT_EQ(CutOffBytes(decoder, {0x41, 0xF0, 0x9F, 0x98}), (Bytes{0xF0, 0x9F, 0x98}));
+    ky_wchar units[2];
+    ky_wchar* out = units;
+    EXPECT_EQ(decoder.Finish(out, units + 2), kFinished) << "reported once";
+    // Only the sequence still open counts, not one broken before it.
+    EXPECT_EQ(CutOffBytes(decoder, {0xE4, 0xC3}), (Bytes{0xC3}));
+    EXPECT_EQ(CutOffBytes(decoder, {0xE4, 0xB8, 0x80}), Bytes());
+
+    const auto openThenReset = [&] {
+        const unsigned char lead[] = {0xE3, 0x81};
+        const unsigned char* in = lead;
+        EXPECT_EQ(decoder.Decode(in, lead + 2, out, units + 2), kInputExhausted);
+        decoder.Reset();
+    };
+    openThenReset();
+    EXPECT_EQ(CutOffBytes(decoder, {}), Bytes()) << "nothing left to report";
+    openThenReset();
+    EXPECT_EQ(test::Decode(decoder, {0x82}), (Trace{Problem(3)})) << "nothing left to complete";
 }
 
 TEST(UTF8Decoder, LeavesTheBreakingByteForTheNextCall) {

@@ -85,6 +85,12 @@ bool DecodedInputs::ByteOffsetOf(const unsigned char* p, uint64_t& offset) const
     return bytes_ != nullptr && bytes_->OffsetOf(p, offset);
 }
 
+bool DecodedInputs::OffsetBeforeEnd(uint64_t count, uint64_t& offset) const {
+    if (bytes_ == nullptr || !bytes_->AtEnd() || count > bytes_->BytesRead()) return false;
+    offset = bytes_->BytesRead() - count;
+    return true;
+}
+
 bool DecodedInputs::CharacterOffsetOf(const varnel::ky_wchar* p, uint64_t& offset) const {
     if (range_start_ == nullptr || p < range_start_ || p > limit_) return false;
     offset = characters_before_range_ + CountCharacters(range_start_, p);

@@ -34,6 +34,9 @@ class DecodedInputs final : public varnel::Char16Source {
     const std::string& CurrentName() const;
     // The file offset of `p` in the byte range the current decoder is reading.
     bool ByteOffsetOf(const unsigned char* p, uint64_t& offset) const;
+    // Once the current file has been read to its end: the file offset of the first of its last
+    // `count` bytes, those that a character cut off by the end is made of.
+    bool OffsetBeforeEnd(uint64_t count, uint64_t& offset) const;
     // The character offset, in the current file, of `p` in the range handed out last.
     bool CharacterOffsetOf(const varnel::ky_wchar* p, uint64_t& offset) const;
     // The message of a read error that cut an input short; empty when there was none.

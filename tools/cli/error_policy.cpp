@@ -38,6 +38,17 @@ void PolicyBehavior::HandleExternalToInternalConversionProblem(
                                 Hex(ptr[-1], 2) + ") is not valid " + from_ +
                                 "; use --on-error=replace or skip to convert anyway");
     }
+    // Reported when the input has ended: the range is the decoder's own copy of the bytes
+    // that the end cut off, so it is located from the end of the file.
+    const unsigned char* start = problem.InputStart();
+    if (inputs_ != nullptr && start != nullptr && ptr > start &&
+        inputs_->OffsetBeforeEnd(static_cast<uint64_t>(ptr - start), end)) {
+        throw ConversionFailure(where + ": byte offset " + std::to_string(end) + " (0x" +
+                                Hex(start[0], 2) +
+                                ") starts a character that the end of the input cuts off, "
+                                "which is not valid " +
+                                from_ + "; use --on-error=replace or skip to convert anyway");
+    }
     throw ConversionFailure(where + ": the input is not valid " + from_ +
                             (ptr == nullptr ? " (it ends in the middle of a character)" : "") +
                             "; use --on-error=replace or skip to convert anyway");

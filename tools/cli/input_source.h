@@ -22,6 +22,8 @@ class InputSource final : public varnel::CharSource {
     bool OffsetOf(const unsigned char* p, uint64_t& offset) const;
     // Bytes read so far.
     uint64_t BytesRead() const { return read_; }
+    // The file has been read to its end (not cut short by a read error).
+    bool AtEnd() const { return at_end_; }
     // The message of a read error that ended the data early; empty when there was none.
     const std::string& ReadError() const { return read_error_; }
 

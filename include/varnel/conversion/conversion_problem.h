@@ -42,8 +42,10 @@ class ExternalToInternalConversionProblem : public ConversionProblem {
 
     const ExternalEncoding& InputEncoding() const { return *inputEncoding_; }
     const InternalEncoding& OutputEncoding() const { return *outputEncoding_; }
-    // The input range the stream was converting; all three are null when the problem was
-    // reported by the decoder's Finish, after the input ended.
+    // The input range the stream was converting. For a problem reported by the decoder's
+    // Finish, after the input ended, it is the decoder's copy of the bytes that the end cut
+    // off (InputStart to ProblemPtr, which is also InputEnd), or all three are null when the
+    // decoder keeps no copy.
     const unsigned char* InputStart() const { return inputStart_; }
     // Just past the offending bytes: where conversion resumes.
     const unsigned char* ProblemPtr() const { return problemPtr_; }

@@ -25,6 +25,14 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     // Called once the input has ended for good: writes what the state still owes and may
     // report input that ended unfinished. kFinished when done, kOutputFull to be called again.
     virtual int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) = 0;
+    // After a Finish that reported a problem: the bytes it is about (those the end of the
+    // input cut off), from the decoder's own copy, since the stream has long handed them back
+    // to its input. Both null when the decoder keeps no copy. Valid until the next call on
+    // the decoder.
+    virtual void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const {
+        begin = nullptr;
+        end = nullptr;
+    }
     // Back to the initial state, re-arming anything detected from the input.
     virtual void Reset() = 0;
 };

@@ -9,8 +9,9 @@ namespace varnel {
 
 // The first two bytes after construction or Reset may be a byte-order mark (FE FF or FF FE):
 // it is consumed without output and sets the byte order for the rest of the text. Without one
-// the encoding's own order holds. There is no illegal input: every pair is a unit, and a byte
-// left over at the end is dropped by Finish without a report.
+// the encoding's own order holds. Every pair is a unit; the only illegal input is a byte left
+// over at the end (an odd length), which Finish answers with kIllegalByteSequence once, naming
+// it through UnfinishedInput.
 //
 // Room: kOutputFull is returned before each byte when no room is left.
 class UCS2Decoder final : public ExternalDecoder {
@@ -20,6 +21,7 @@ class UCS2Decoder final : public ExternalDecoder {
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
+    void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const override;
     void Reset() override;
 
     // The order a text without a mark is read in.
@@ -38,6 +40,8 @@ class UCS2Decoder final : public ExternalDecoder {
     bool hasPending_ = false;
     unsigned char pending_ = 0;
     bool checkMark_ = true;
+    // The last Finish reported pending_ as cut off.
+    bool unfinished_ = false;
 };
 
 }  // namespace varnel

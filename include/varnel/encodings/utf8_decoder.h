@@ -21,6 +21,9 @@ namespace varnel {
 // Encoded surrogates (ED A0 80 is U+D800) are taken as the units they name, so that the
 // encoder's three-byte form of an unpaired surrogate reads back as that surrogate.
 //
+// A sequence cut off by the end of the input is not dropped: Finish answers
+// kIllegalByteSequence for it once, and UnfinishedInput names its bytes.
+//
 // Room: kOutputFull is returned before each byte when fewer than two units of room are left,
 // even for an ASCII byte.
 class UTF8Decoder final : public ExternalDecoder {
@@ -31,8 +34,8 @@ class UTF8Decoder final : public ExternalDecoder {
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
-    // A sequence cut off by the end of the input is dropped without a report.
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
+    void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const override;
     void Reset() override;
 
     bool Supplementary() const { return supplementary_; }
@@ -52,6 +55,12 @@ class UTF8Decoder final : public ExternalDecoder {
     uint32_t accumulated_ = 0;
     // The smallest value a sequence of the pending length may carry; below it is overlong.
     uint32_t minimum_ = 0;
+    // The bytes of the pending sequence so far (a lead and at most five continuation bytes):
+    // they may have come in earlier ranges, gone by the time the input ends.
+    unsigned char sequence_[6] = {};
+    uint8_t sequenceLength_ = 0;
+    // How many of them the last Finish reported as cut off; 0 otherwise.
+    uint8_t unfinishedLength_ = 0;
 };
 
 }  // namespace varnel
