@@ -41,8 +41,21 @@ bool ShuffleDecodeTable::Load(const ky_wchar* direct) {
         identity_[row] = identity ? 0xFF : 0;
         if (row >= 8 || identity) continue;
         asciiIdentity_ = false;
-        if (lowRowCount_ == kMostLowRows) return false;
-        lowRows_[lowRowCount_++] = static_cast<uint8_t>(row);
+        if (lowRowCount_ < kMostLowRows) lowRows_[lowRowCount_] = static_cast<uint8_t>(row);
+        ++lowRowCount_;
+    }
+    allRows_ = lowRowCount_ > kMostLowRows;
+    return !allRows_ || ListMixedRows();
+}
+
+// The low bytes of all sixteen rows are still faster than loads a byte, but not when many
+// rows need their high bytes looked up as well.
+bool ShuffleDecodeTable::ListMixedRows() {
+    mixedRowCount_ = 0;
+    for (int row = 0; row < kRows; ++row) {
+        if (!mixed_[row]) continue;
+        if (mixedRowCount_ == kMostMixedRows) return false;
+        mixedRows_[mixedRowCount_++] = static_cast<uint8_t>(row);
     }
     return true;
 }
@@ -112,22 +125,67 @@ __attribute__((target("avx2"))) bool HasHole(const uint8_t* below, const uint8_t
     return _mm256_testz_si256(hits, hits) == 0;
 }
 
+// A table's rows as the loop reads them.
+struct Rows {
+    const uint8_t (*low)[16];
+    const uint8_t (*high)[16];
+    const bool* mixed;
+};
+
+// Adds the units' bytes of `row` to the lanes that `lanes` marks for it.
+__attribute__((target("avx2"))) inline void LookUpRow(const Rows& rows, int row, __m256i lanes,
+                                                      __m256i& low, __m256i& high) {
+    low = _mm256_or_si256(low, _mm256_shuffle_epi8(Row(rows.low[row]), lanes));
+    if (rows.mixed[row])
+        high = _mm256_or_si256(high, _mm256_shuffle_epi8(Row(rows.high[row]), lanes));
+}
+
+// The rows from 8 on, each lane's index brought down by a row at a time.
+__attribute__((target("avx2"))) inline void LookUpUpperRows(const Rows& rows, __m256i bytes,
+                                                            __m256i& low, __m256i& high) {
+    const __m256i rowStep = _mm256_set1_epi8(0x10);
+    __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80)));
+    for (int row = 8; row < 16; ++row) {
+        LookUpRow(rows, row, Lanes(index), low, high);
+        index = _mm256_sub_epi8(index, rowStep);
+    }
+}
+
+// Each byte's entry of a table of sixteen rows: the byte's column looked up in every row,
+// then the row picked by the bits of its high nibble, one bit a round, from bit 4 (the top
+// bit of each byte after shifting it left by three) to bit 7. Half the instructions of
+// looking up row by row.
+__attribute__((target("avx2"))) __m256i PickFromAllRows(const uint8_t (*table)[16], __m256i bytes) {
+    const __m256i columns = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
+    __m256i picked[16];
+    for (int row = 0; row < 16; ++row)
+        picked[row] = _mm256_shuffle_epi8(Row(table[row]), columns);
+    int count = 16;
+    for (int bit = 4; bit < 8; ++bit) {
+        const __m256i select = _mm256_slli_epi16(bytes, 7 - bit);
+        count /= 2;
+        for (int i = 0; i < count; ++i)
+            picked[i] = _mm256_blendv_epi8(picked[2 * i], picked[2 * i + 1], select);
+    }
+    return picked[0];
+}
+
 }  // namespace
 
 // The bytes below 0x80 are mostly their own units: a step of them is widened at once when all
 // are, and each lane starts with its byte when the byte's row is the identity, else with
-// zero. For each of the eight rows above (and a row below that is not the identity),
-// subtracting 16 times the
-// row leaves the bytes of that row at 0 to 15 and every other byte at 16 or more; a
-// saturating add of 0x70 then sets the top bit of all but the row's bytes, which the shuffle
-// turns into zeros. So each row adds its units' bytes to exactly its own lanes. A row whose
+// zero. For each of the eight rows above (and a row below that is not the identity; all
+// sixteen rows for EBCDIC, whose identity rows then simply look up their own bytes),
+// subtracting 16 times the row leaves the bytes of that row at 0 to 15 and every other byte at 16
+// or more; a saturating add of 0x70 then sets the top bit of all but the row's bytes, which the
+// shuffle turns into zeros. So each row adds its units' bytes to exactly its own lanes. A row whose
 // units share their high byte gets it from one shuffle by high nibble for all such rows.
 __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsigned char*& in,
                                                                       const unsigned char* stop,
                                                                       ky_wchar*& out) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    const __m256i rowStep = _mm256_set1_epi8(0x10);
+    const Rows rows{low_, high_, mixed_};
     const __m256i sharedHigh = Row(sharedHigh_);
     const __m256i identity = Row(identity_);
     for (; stop - p >= kStep; p += kStep, o += kStep) {
@@ -138,24 +196,25 @@ __attribute__((target("avx2"))) void ShuffleDecodeTable::DecodeBlocks(const unsi
         const __m256i bytes = LoadStep(p);
         const __m256i nibbles = Nibbles(bytes);
         if (holes_ && HasHole(holesBelow_, holesAbove_, bytes, nibbles)) break;
-        __m256i low = _mm256_and_si256(bytes, _mm256_shuffle_epi8(identity, nibbles));
         __m256i high = _mm256_shuffle_epi8(sharedHigh, nibbles);
+        if (allRows_) {
+            for (int i = 0; i < mixedRowCount_; ++i) {
+                const int row = mixedRows_[i];
+                const __m256i start = _mm256_set1_epi8(static_cast<char>(row << 4));
+                high = _mm256_or_si256(
+                    high,
+                    _mm256_shuffle_epi8(Row(high_[row]), Lanes(_mm256_sub_epi8(bytes, start))));
+            }
+            Store(PickFromAllRows(low_, bytes), high, o);
+            continue;
+        }
+        __m256i low = _mm256_and_si256(bytes, _mm256_shuffle_epi8(identity, nibbles));
         for (int i = 0; i < lowRowCount_; ++i) {
             const int row = lowRows_[i];
             const __m256i start = _mm256_set1_epi8(static_cast<char>(row << 4));
-            const __m256i lanes = Lanes(_mm256_sub_epi8(bytes, start));
-            low = _mm256_or_si256(low, _mm256_shuffle_epi8(Row(low_[row]), lanes));
-            if (mixed_[row])
-                high = _mm256_or_si256(high, _mm256_shuffle_epi8(Row(high_[row]), lanes));
+            LookUpRow(rows, row, Lanes(_mm256_sub_epi8(bytes, start)), low, high);
         }
-        __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80)));
-        for (int row = 8; row < kRows; ++row) {
-            const __m256i lanes = Lanes(index);
-            low = _mm256_or_si256(low, _mm256_shuffle_epi8(Row(low_[row]), lanes));
-            if (mixed_[row])
-                high = _mm256_or_si256(high, _mm256_shuffle_epi8(Row(high_[row]), lanes));
-            index = _mm256_sub_epi8(index, rowStep);
-        }
+        LookUpUpperRows(rows, bytes, low, high);
         Store(low, high, o);
     }
     in = p;

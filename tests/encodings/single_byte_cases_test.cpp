@@ -121,6 +121,8 @@ TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
         {ExternalEncoding::ISOLatinGreek, 0xE1, 0x03B1, 0xAE, 0x0430},
         {ExternalEncoding::ISOLatinThai, 0xA1, 0x0E01, 0xDB, 0x00E9},
         {ExternalEncoding::ASCII, 0x61, 0x61, 0x80, 0x00E9},
+        // Rows below 0x80 that are not the identity: every row is looked up.
+        {ExternalEncoding::HalfWidthKatakana, 0xB1, 0xFF71, 0x80, 0x00E9},
     };
     constexpr std::size_t kRun = 70;
     for (const Case& c : cases) {
@@ -137,6 +139,33 @@ TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
                 << c.encoding().Name() << " at " << at;
             EXPECT_EQ(test::Encode(c.encoding(), units), encoded)
                 << c.encoding().Name() << " at " << at;
+        }
+    }
+}
+
+// Tables without a byte lacking a character cannot fail a block, so instead every byte is
+// put at every place of a block, next to every other, and must decode as it does alone.
+TEST(SingleByteEncodings, EveryByteAtEveryPlaceOfABlock) {
+    ExternalEncoding& (*const encodings[])() = {
+        ExternalEncoding::IBM037, ExternalEncoding::EBCDIK, ExternalEncoding::HalfWidthKatakana,
+        ExternalEncoding::ISOLatin1, ExternalEncoding::CP1251};
+    for (ExternalEncoding& (*encoding)() : encodings) {
+        Trace alone[256];
+        for (int byte = 0; byte < 256; ++byte) {
+            alone[byte] = test::Decode(encoding(), {static_cast<unsigned char>(byte)});
+            ASSERT_EQ(alone[byte].size(), 1u) << encoding().Name() << " byte " << byte;
+        }
+        for (int start = 0; start < 256; start += 7) {
+            std::vector<unsigned char> bytes;
+            Trace expected;
+            for (int i = 0; i < 3 * 256; ++i) {
+                const int byte = (start + i * 97) % 256;
+                if (alone[byte][0] == Problem(kNoCharacterDefined)) continue;
+                bytes.push_back(static_cast<unsigned char>(byte));
+                expected.push_back(alone[byte][0]);
+            }
+            EXPECT_EQ(test::Decode(encoding(), bytes), expected)
+                << encoding().Name() << " from " << start;
         }
     }
 }
