@@ -1,5 +1,7 @@
 #include "fake_registry.h"
 
+#include "encoding/base_attach_order.h"
+
 namespace varnel {
 namespace testing {
 
@@ -40,10 +42,7 @@ TextEncoding& FakeRegistry::Base(TextEncodingID id) {
         return *internal_[base];
     }
     if (!external_[base]) {
-        const bool autoDetect = base == TextEncodingID::ChineseAutoDetect() ||
-                                base == TextEncodingID::JapaneseAutoDetect() ||
-                                base == TextEncodingID::KoreanAutoDetect();
-        if (autoDetect) PullAutoDetectCandidates();
+        if (IsAutoDetect(base)) PullAutoDetectCandidates();
         external_[base] =
             std::make_unique<FakeExternalEncoding>(TextEncodingID(base), BaseEncodingNamingOf(id));
     }
@@ -63,47 +62,8 @@ void FakeRegistry::PullAutoDetectCandidates() {
 
 void FakeRegistry::BuildInAttachOrder() {
     using V = EncodingVariationID;
-    using T = TextEncodingID;
     Variation(V::ByteOrderMark());
-    const TextEncodingID bases[] = {
-        T::ASCII(),
-        T::Big5(),
-        T::ChineseAutoDetect(),
-        T::CNS11643_1986_EUC(),
-        T::CNS11643EUC(),
-        T::CP1251(),
-        T::CP1252(),
-        T::CP932(),
-        T::EBCDIK(),
-        T::EUCKR(),
-        T::EUCPkdFmtJapanese(),
-        T::GB2312(),
-        T::HalfWidthKatakana(),
-        T::HZGB2312(),
-        T::IBM037(),
-        T::ISO2022JP(),
-        T::ISO2022KR(),
-        T::ISO87JISX0208(),
-        T::ISOLatin1(),
-        T::ISOLatin2(),
-        T::ISOLatin3(),
-        T::ISOLatin4(),
-        T::ISOLatin5(),
-        T::ISOLatin6(),
-        T::ISOLatinArabic(),
-        T::ISOLatinCyrillic(),
-        T::ISOLatinGreek(),
-        T::ISOLatinHebrew(),
-        T::ISOLatinThai(),
-        T::JapaneseAutoDetect(),
-        T::KoreanAutoDetect(),
-        T::PC850Multilingual(),
-        T::PC8CodePage437(),
-        T::ShiftJIS(),
-        T::Unicode11(),
-        T::Unicode20(),
-    };
-    for (TextEncodingID id : bases)
+    for (TextEncodingID id : BaseEncodingsInAttachOrder())
         Base(id);
     const EncodingVariationID later[] = {
         V::Java(), V::PlatformByteOrder(), V::BigEndian(), V::LittleEndian(), V::UTF7(), V::UTF8()};

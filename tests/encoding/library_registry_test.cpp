@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/base_attach_order.h"
+
 #include <string>
 #include <vector>
 
@@ -104,54 +106,11 @@ TEST(LibraryRegistry, EveryVariantIsFoundByItsComposedNames) {
     }
 }
 
-bool IsAutoDetect(TextEncodingID id) {
-    return id == TextEncodingID::ChineseAutoDetect() ||
-           id == TextEncodingID::JapaneseAutoDetect() || id == TextEncodingID::KoreanAutoDetect();
-}
-
 // The base encodings register in the attach order, except that an auto-detect encoding builds
 // its candidates as it is built itself: a candidate may then stand ahead of the encodings
 // attached between the auto-detect encoding and the candidate's own place.
 TEST(LibraryRegistry, BaseEncodingsRegisterInTheAttachOrder) {
-    using T = TextEncodingID;
-    const TextEncodingID attachOrder[] = {
-        T::ASCII(),
-        T::Big5(),
-        T::ChineseAutoDetect(),
-        T::CNS11643_1986_EUC(),
-        T::CNS11643EUC(),
-        T::CP1251(),
-        T::CP1252(),
-        T::CP932(),
-        T::EBCDIK(),
-        T::EUCKR(),
-        T::EUCPkdFmtJapanese(),
-        T::GB2312(),
-        T::HalfWidthKatakana(),
-        T::HZGB2312(),
-        T::IBM037(),
-        T::ISO2022JP(),
-        T::ISO2022KR(),
-        T::ISO87JISX0208(),
-        T::ISOLatin1(),
-        T::ISOLatin2(),
-        T::ISOLatin3(),
-        T::ISOLatin4(),
-        T::ISOLatin5(),
-        T::ISOLatin6(),
-        T::ISOLatinArabic(),
-        T::ISOLatinCyrillic(),
-        T::ISOLatinGreek(),
-        T::ISOLatinHebrew(),
-        T::ISOLatinThai(),
-        T::JapaneseAutoDetect(),
-        T::KoreanAutoDetect(),
-        T::PC850Multilingual(),
-        T::PC8CodePage437(),
-        T::ShiftJIS(),
-        T::Unicode11(),
-        T::Unicode20(),
-    };
+    const std::vector<TextEncodingID> attachOrder = testing::BaseEncodingsInAttachOrder();
     struct Built {
         TextEncodingID id;
         uint32_t position;
@@ -171,8 +130,8 @@ TEST(LibraryRegistry, BaseEncodingsRegisterInTheAttachOrder) {
             // later than built[a] must have pulled it forward.
             bool pulled = false;
             for (std::size_t d = 0; d <= a; ++d)
-                pulled =
-                    pulled || (IsAutoDetect(built[d].id) && built[b].position < built[d].position);
+                pulled = pulled || (testing::IsAutoDetect(built[d].id) &&
+                                    built[b].position < built[d].position);
             EXPECT_TRUE(pulled) << TextEncoding::Lookup(built[b].id)->Name()
                                 << " registered before "
                                 << TextEncoding::Lookup(built[a].id)->Name();
