@@ -3,7 +3,6 @@
 #include <functional>
 
 namespace varnel {
-namespace detail {
 namespace {
 
 template <class Unit>
@@ -13,27 +12,37 @@ bool Within(const Unit* p, const Unit* begin, const Unit* end) {
 
 }  // namespace
 
-template <class Source, class Unit>
-void ProxySource<Source, Unit>::SetProxy(Source* proxy) {
+CharProxySource::CharProxySource(CharSource* proxy) : proxy_(proxy) {}
+
+CharProxySource::~CharProxySource() = default;
+
+void CharProxySource::SetProxy(CharSource* proxy) {
     proxy_ = proxy;
     if (proxy != nullptr) SetBehavior(proxy->GetBehavior());
 }
 
-template <class Source, class Unit>
-VarnelBehavior* ProxySource<Source, Unit>::SetBehavior(VarnelBehavior* behavior) {
+void CharProxySource::DeleteFirst(CharSource* object) {
+    owned_.RecordFirst(object);
+}
+void CharProxySource::DeleteSecond(CharSource* object) {
+    owned_.RecordSecond(object);
+}
+void CharProxySource::DeleteSecond(Char16Source* object) {
+    owned_.RecordSecond16(object);
+}
+
+VarnelBehavior* CharProxySource::SetBehavior(VarnelBehavior* behavior) {
     owned_.SetBehavior(behavior);
     return VarnelActor::SetBehavior(behavior);
 }
 
-template <class Source, class Unit>
-void ProxySource<Source, Unit>::ReturnConsumedPoint() {
-    if (this->position_ == nullptr || origin_ != proxy_) return;
-    if (!Within(this->position_, originBegin_, originLimit_)) return;
-    proxy_->position_ = this->position_;
+void CharProxySource::ReturnConsumedPoint() {
+    if (position_ == nullptr || origin_ != proxy_) return;
+    if (!Within(position_, originBegin_, originLimit_)) return;
+    proxy_->position_ = position_;
 }
 
-template <class Source, class Unit>
-bool ProxySource<Source, Unit>::FillBuffer() {
+bool CharProxySource::FillBuffer() {
     if (proxy_ == nullptr || exhausted_) return false;
     ReturnConsumedPoint();
     if (proxy_->position_ >= proxy_->limit_ && !proxy_->FillBuffer()) {
@@ -41,20 +50,52 @@ bool ProxySource<Source, Unit>::FillBuffer() {
         return false;
     }
     origin_ = proxy_;
-    originBegin_ = this->position_ = proxy_->position_;
-    originLimit_ = this->limit_ = proxy_->limit_;
-    return this->position_ < this->limit_;
+    originBegin_ = position_ = proxy_->position_;
+    originLimit_ = limit_ = proxy_->limit_;
+    return position_ < limit_;
 }
 
-template class ProxySource<CharSource, unsigned char>;
-template class ProxySource<Char16Source, ky_wchar>;
+Char16ProxySource::Char16ProxySource(Char16Source* proxy) : proxy_(proxy) {}
 
-}  // namespace detail
-
-CharProxySource::CharProxySource(CharSource* proxy) : ProxySource(proxy) {}
-CharProxySource::~CharProxySource() = default;
-
-Char16ProxySource::Char16ProxySource(Char16Source* proxy) : ProxySource(proxy) {}
 Char16ProxySource::~Char16ProxySource() = default;
+
+void Char16ProxySource::SetProxy(Char16Source* proxy) {
+    proxy_ = proxy;
+    if (proxy != nullptr) SetBehavior(proxy->GetBehavior());
+}
+
+void Char16ProxySource::DeleteFirst(Char16Source* object) {
+    owned_.RecordFirst(object);
+}
+void Char16ProxySource::DeleteSecond(CharSource* object) {
+    owned_.RecordSecond(object);
+}
+void Char16ProxySource::DeleteSecond(Char16Source* object) {
+    owned_.RecordSecond16(object);
+}
+
+VarnelBehavior* Char16ProxySource::SetBehavior(VarnelBehavior* behavior) {
+    owned_.SetBehavior(behavior);
+    return VarnelActor::SetBehavior(behavior);
+}
+
+void Char16ProxySource::ReturnConsumedPoint() {
+    if (position_ == nullptr || origin_ != proxy_) return;
+    if (!Within(position_, originBegin_, originLimit_)) return;
+    proxy_->position_ = position_;
+}
+
+bool Char16ProxySource::FillBuffer() {
+    if (proxy_ == nullptr || exhausted_) return false;
+    ReturnConsumedPoint();
+    if (proxy_->position_ >= proxy_->limit_ && !proxy_->FillBuffer()) {
+        exhausted_ = true;
+        return false;
+    }
+    origin_ = proxy_;
+    originBegin_ = position_ = proxy_->position_;
+    originLimit_ = limit_ = proxy_->limit_;
+    return position_ < limit_;
+}
 
 }  // namespace varnel

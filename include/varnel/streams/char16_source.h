@@ -12,11 +12,6 @@
 
 namespace varnel {
 
-namespace detail {
-template <class Source, class Unit>
-class ProxySource;
-}  // namespace detail
-
 class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
   public:
     ~Char16Source() override = default;
@@ -39,8 +34,7 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
   protected:
     // A proxy republishes its upstream's range and tells it how far its own consumer got,
     // which needs the upstream's published range and FillBuffer.
-    template <class Source, class Unit>
-    friend class detail::ProxySource;
+    friend class Char16ProxySource;
 
     // The behavior is set in the constructor body as well as through the virtual base, so a
     // subclass that forwards an actor here gets its behavior without naming VarnelActor.

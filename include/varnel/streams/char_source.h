@@ -11,11 +11,6 @@
 
 namespace varnel {
 
-namespace detail {
-template <class Source, class Unit>
-class ProxySource;
-}  // namespace detail
-
 class CharSource : public VarnelPlaceable, public virtual VarnelActor {
   public:
     ~CharSource() override = default;
@@ -47,8 +42,7 @@ class CharSource : public VarnelPlaceable, public virtual VarnelActor {
   protected:
     // A proxy republishes its upstream's range and tells it how far its own consumer got,
     // which needs the upstream's published range and FillBuffer.
-    template <class Source, class Unit>
-    friend class detail::ProxySource;
+    friend class CharProxySource;
 
     // The behavior is set in the constructor body as well as through the virtual base, so a
     // subclass that forwards an actor here gets its behavior without naming VarnelActor.
