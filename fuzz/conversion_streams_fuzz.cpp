@@ -33,8 +33,8 @@ class ChunkedSource final : public Base {
     bool FillBuffer() override {
         if (next_ == end_) return false;
         const std::size_t count = std::min(chunk_, static_cast<std::size_t>(end_ - next_));
-        this->position_ = next_;
-        this->limit_ = next_ + count;
+        this->position = next_;
+        this->limit = next_ + count;
         next_ += count;
         return true;
     }

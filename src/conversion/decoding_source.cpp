@@ -109,9 +109,9 @@ bool DecodingSource::FillBuffer() {
 }
 
 bool DecodingSource::Publish(ky_wchar* out) {
-    position_ = buffer_;
-    limit_ = out;
-    return position_ < limit_;
+    position = buffer_;
+    limit = out;
+    return position < limit;
 }
 
 }  // namespace varnel

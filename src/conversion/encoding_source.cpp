@@ -98,9 +98,9 @@ bool EncodingSource::FillBuffer() {
 }
 
 bool EncodingSource::Publish(unsigned char* out) {
-    position_ = buffer_;
-    limit_ = out;
-    return position_ < limit_;
+    position = buffer_;
+    limit = out;
+    return position < limit;
 }
 
 }  // namespace varnel

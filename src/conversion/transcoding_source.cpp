@@ -34,9 +34,9 @@ bool TranscodingSource::FillBuffer() {
         input_.DoneWith(in);
         if (result != kInputExhausted) break;
     }
-    position_ = buffer_;
-    limit_ = out;
-    return position_ < limit_;
+    position = buffer_;
+    limit = out;
+    return position < limit;
 }
 
 }  // namespace varnel

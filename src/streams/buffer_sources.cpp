@@ -5,8 +5,8 @@
 namespace varnel {
 
 BufferCharSource::BufferCharSource(const unsigned char* begin, const unsigned char* end) {
-    position_ = begin;
-    limit_ = detail::RangeEnd(begin, end);
+    position = begin;
+    limit = detail::RangeEnd(begin, end);
 }
 
 BufferCharSource::BufferCharSource(const char* begin, const char* end)
@@ -23,19 +23,19 @@ BufferCharSource& BufferCharSource::operator=(const BufferCharSource& other) {
 }
 
 BufferChar16Source::BufferChar16Source(const ky_wchar* begin, const ky_wchar* end) {
-    position_ = begin;
-    limit_ = detail::RangeEnd(begin, end);
+    position = begin;
+    limit = detail::RangeEnd(begin, end);
 }
 
 BufferChar16Source::BufferChar16Source(const BufferChar16Source& other)
     : VarnelActor(), Char16Source() {
-    position_ = other.position_;
-    limit_ = other.limit_;
+    position = other.position;
+    limit = other.limit;
 }
 
 BufferChar16Source& BufferChar16Source::operator=(const BufferChar16Source& other) {
-    position_ = other.position_;
-    limit_ = other.limit_;
+    position = other.position;
+    limit = other.limit;
     return *this;
 }
 

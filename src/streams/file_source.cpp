@@ -14,14 +14,14 @@ FileCharSource::FileCharSource(std::FILE* file, ReadFunction read) : file_(file)
 FileCharSource::FileCharSource(std::FILE* file) : FileCharSource(file, &ReadWithStdio) {}
 
 bool FileCharSource::FillBuffer() {
-    position_ = buffer_;
-    limit_ = buffer_;
+    position = buffer_;
+    limit = buffer_;
     if (file_ == nullptr || read_ == nullptr) return false;
     std::size_t count = read_(buffer_, 1, kBufferSize, file_);
     // A read function that claims more than it was asked for must not widen the range.
     if (count > kBufferSize) count = kBufferSize;
-    limit_ = buffer_ + count;
-    return position_ < limit_;
+    limit = buffer_ + count;
+    return position < limit;
 }
 
 }  // namespace varnel

@@ -37,22 +37,22 @@ VarnelBehavior* CharProxySource::SetBehavior(VarnelBehavior* behavior) {
 }
 
 void CharProxySource::ReturnConsumedPoint() {
-    if (position_ == nullptr || origin_ != proxy_) return;
-    if (!Within(position_, originBegin_, originLimit_)) return;
-    proxy_->position_ = position_;
+    if (position == nullptr || origin_ != proxy_) return;
+    if (!Within(position, originBegin_, originLimit_)) return;
+    proxy_->position = position;
 }
 
 bool CharProxySource::FillBuffer() {
     if (proxy_ == nullptr || exhausted_) return false;
     ReturnConsumedPoint();
-    if (proxy_->position_ >= proxy_->limit_ && !proxy_->FillBuffer()) {
+    if (proxy_->position >= proxy_->limit && !proxy_->FillBuffer()) {
         exhausted_ = true;
         return false;
     }
     origin_ = proxy_;
-    originBegin_ = position_ = proxy_->position_;
-    originLimit_ = limit_ = proxy_->limit_;
-    return position_ < limit_;
+    originBegin_ = position = proxy_->position;
+    originLimit_ = limit = proxy_->limit;
+    return position < limit;
 }
 
 Char16ProxySource::Char16ProxySource(Char16Source* proxy) : proxy_(proxy) {}
@@ -80,22 +80,22 @@ VarnelBehavior* Char16ProxySource::SetBehavior(VarnelBehavior* behavior) {
 }
 
 void Char16ProxySource::ReturnConsumedPoint() {
-    if (position_ == nullptr || origin_ != proxy_) return;
-    if (!Within(position_, originBegin_, originLimit_)) return;
-    proxy_->position_ = position_;
+    if (position == nullptr || origin_ != proxy_) return;
+    if (!Within(position, originBegin_, originLimit_)) return;
+    proxy_->position = position;
 }
 
 bool Char16ProxySource::FillBuffer() {
     if (proxy_ == nullptr || exhausted_) return false;
     ReturnConsumedPoint();
-    if (proxy_->position_ >= proxy_->limit_ && !proxy_->FillBuffer()) {
+    if (proxy_->position >= proxy_->limit && !proxy_->FillBuffer()) {
         exhausted_ = true;
         return false;
     }
     origin_ = proxy_;
-    originBegin_ = position_ = proxy_->position_;
-    originLimit_ = limit_ = proxy_->limit_;
-    return position_ < limit_;
+    originBegin_ = position = proxy_->position;
+    originLimit_ = limit = proxy_->limit;
+    return position < limit;
 }
 
 }  // namespace varnel

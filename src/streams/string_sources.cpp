@@ -44,21 +44,20 @@ StringCharSource::StringCharSource(const char* begin, const char* end)
 StringCharSource::StringCharSource(const StringCharSource& other)
     : VarnelActor(),
       CharSource(),
-      text_(reinterpret_cast<const char*>(other.position_),
-            UnitCount(other.position_, other.limit_)) {
+      text_(reinterpret_cast<const char*>(other.position), UnitCount(other.position, other.limit)) {
     Publish();
 }
 
 StringCharSource& StringCharSource::operator=(const StringCharSource& other) {
     // The unread units may be our own: assign copies them before releasing anything.
-    text_.assign(reinterpret_cast<const char*>(other.position_),
-                 UnitCount(other.position_, other.limit_));
+    text_.assign(reinterpret_cast<const char*>(other.position),
+                 UnitCount(other.position, other.limit));
     Publish();
     return *this;
 }
 
 void StringCharSource::Publish() {
-    PublishText(text_, position_, limit_);
+    PublishText(text_, position, limit);
 }
 
 StringChar16Source::StringChar16Source(const ky_wstring& s) : text_(s) {
@@ -71,20 +70,18 @@ StringChar16Source::StringChar16Source(const ky_wchar* begin, const ky_wchar* en
 }
 
 StringChar16Source::StringChar16Source(const StringChar16Source& other)
-    : VarnelActor(),
-      Char16Source(),
-      text_(other.position_, UnitCount(other.position_, other.limit_)) {
+    : VarnelActor(), Char16Source(), text_(other.position, UnitCount(other.position, other.limit)) {
     Publish();
 }
 
 StringChar16Source& StringChar16Source::operator=(const StringChar16Source& other) {
-    text_.assign(other.position_, UnitCount(other.position_, other.limit_));
+    text_.assign(other.position, UnitCount(other.position, other.limit));
     Publish();
     return *this;
 }
 
 void StringChar16Source::Publish() {
-    PublishText(text_, position_, limit_);
+    PublishText(text_, position, limit);
 }
 
 }  // namespace varnel

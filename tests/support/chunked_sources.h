@@ -21,9 +21,8 @@ class BasicChunkedSource : public virtual Base {
     int Fills() const { return fills_; }
     // Where the consumer stands, as the source sees it.
     std::size_t Consumed() const {
-        return this->position_ == nullptr
-                   ? 0
-                   : static_cast<std::size_t>(this->position_ - units_.data());
+        return this->position == nullptr ? 0
+                                         : static_cast<std::size_t>(this->position - units_.data());
     }
 
   protected:
@@ -31,9 +30,9 @@ class BasicChunkedSource : public virtual Base {
         ++fills_;
         const std::size_t start = Consumed();
         if (start >= units_.size()) return false;
-        this->position_ = units_.data() + start;
-        this->limit_ = this->position_ + std::min(chunk_, units_.size() - start);
-        return this->position_ < this->limit_;
+        this->position = units_.data() + start;
+        this->limit = this->position + std::min(chunk_, units_.size() - start);
+        return this->position < this->limit;
     }
 
   private:

@@ -45,8 +45,8 @@ class ChunkedSource final : public Base {
         if (next_ == end_) return false;
         const std::size_t count = cutting_.Next(started_, static_cast<std::size_t>(end_ - next_));
         started_ = true;
-        this->position_ = next_;
-        this->limit_ = next_ + count;
+        this->position = next_;
+        this->limit = next_ + count;
         next_ += count;
         return true;
     }

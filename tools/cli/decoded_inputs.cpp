@@ -57,8 +57,8 @@ bool DecodedInputs::OpenNext() {
 
 bool DecodedInputs::FillBuffer() {
     if (decoder_ != nullptr && range_start_ != nullptr) {
-        characters_before_range_ += CountCharacters(range_start_, limit_);
-        decoder_->DoneWith(limit_);
+        characters_before_range_ += CountCharacters(range_start_, limit);
+        decoder_->DoneWith(limit);
     }
     range_start_ = nullptr;
     for (;;) {
@@ -66,8 +66,8 @@ bool DecodedInputs::FillBuffer() {
         const varnel::ky_wchar* begin = nullptr;
         const varnel::ky_wchar* end = nullptr;
         if (decoder_->GetBuffer(begin, end)) {
-            range_start_ = position_ = begin;
-            limit_ = end;
+            range_start_ = position = begin;
+            limit = end;
             return true;
         }
         if (!bytes_->ReadError().empty()) {
@@ -92,7 +92,7 @@ bool DecodedInputs::OffsetBeforeEnd(uint64_t count, uint64_t& offset) const {
 }
 
 bool DecodedInputs::CharacterOffsetOf(const varnel::ky_wchar* p, uint64_t& offset) const {
-    if (range_start_ == nullptr || p < range_start_ || p > limit_) return false;
+    if (range_start_ == nullptr || p < range_start_ || p > limit) return false;
     offset = characters_before_range_ + CountCharacters(range_start_, p);
     return true;
 }

@@ -25,15 +25,15 @@ bool InputSource::FillBuffer() {
     }
     buffer_offset_ = read_;
     read_ += n;
-    position_ = buffer_.data();
-    limit_ = buffer_.data() + n;
+    position = buffer_.data();
+    limit = buffer_.data() + n;
     progress_.Update(read_);
     at_end_ = n == 0;
     return n > 0;
 }
 
 bool InputSource::OffsetOf(const unsigned char* p, uint64_t& offset) const {
-    if (p == nullptr || p < buffer_.data() || p > limit_) return false;
+    if (p == nullptr || p < buffer_.data() || p > limit) return false;
     offset = buffer_offset_ + static_cast<uint64_t>(p - buffer_.data());
     return true;
 }

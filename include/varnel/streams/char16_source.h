@@ -2,7 +2,7 @@
 //
 // The consumer asks for a range with GetBuffer, reads what it wants, reports with DoneWith how
 // far it got, and asks again. The range is the source's own memory: nothing is copied into
-// the consumer's. Producers (subclasses) publish a range by setting `position_` and `limit_`
+// the consumer's. Producers (subclasses) publish a range by setting `position` and `limit`
 // in FillBuffer, which GetBuffer calls only once the published range is used up.
 #pragma once
 
@@ -19,16 +19,16 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
     // Sets [begin, end) to the unconsumed units, refilling first if they are used up.
     // Returns false at the end of the data and leaves begin and end unchanged.
     bool GetBuffer(const ky_wchar*& begin, const ky_wchar*& end) {
-        if (position_ >= limit_ && !FillBuffer()) return false;
-        begin = position_;
-        end = limit_;
+        if (position >= limit && !FillBuffer()) return false;
+        begin = position;
+        end = limit;
         return true;
     }
 
     // The units before `p` are consumed; the next GetBuffer resumes at `p` without a refill.
     // `p` must lie in the range last returned. A null `p` is ignored.
     void DoneWith(const ky_wchar* p) {
-        if (p != nullptr) position_ = p;
+        if (p != nullptr) position = p;
     }
 
   protected:
@@ -51,8 +51,8 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
     }
     Char16Source& operator=(const Char16Source& other) {
         VarnelActor::operator=(other);
-        position_ = other.position_;
-        limit_ = other.limit_;
+        position = other.position;
+        limit = other.limit;
         return *this;
     }
 
@@ -60,9 +60,9 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
     // returns true, or returns false at the end of the data (and may be asked again later).
     virtual bool FillBuffer() = 0;
 
-    // The published range: units from position_ up to limit_ are available and unconsumed.
-    const ky_wchar* position_ = nullptr;
-    const ky_wchar* limit_ = nullptr;
+    // The published range: units from position up to limit are available and unconsumed.
+    const ky_wchar* position = nullptr;
+    const ky_wchar* limit = nullptr;
 };
 
 }  // namespace varnel

@@ -2,7 +2,7 @@
 //
 // The consumer asks for a range with GetBuffer, reads what it wants, reports with DoneWith how
 // far it got, and asks again. The range is the source's own memory: nothing is copied into
-// the consumer's. Producers (subclasses) publish a range by setting `position_` and `limit_`
+// the consumer's. Producers (subclasses) publish a range by setting `position` and `limit`
 // in FillBuffer, which GetBuffer calls only once the published range is used up.
 #pragma once
 
@@ -18,9 +18,9 @@ class CharSource : public VarnelPlaceable, public virtual VarnelActor {
     // Sets [begin, end) to the unconsumed units, refilling first if they are used up.
     // Returns false at the end of the data and leaves begin and end unchanged.
     bool GetBuffer(const unsigned char*& begin, const unsigned char*& end) {
-        if (position_ >= limit_ && !FillBuffer()) return false;
-        begin = position_;
-        end = limit_;
+        if (position >= limit && !FillBuffer()) return false;
+        begin = position;
+        end = limit;
         return true;
     }
     bool GetBuffer(const char*& begin, const char*& end) {
@@ -35,7 +35,7 @@ class CharSource : public VarnelPlaceable, public virtual VarnelActor {
     // The units before `p` are consumed; the next GetBuffer resumes at `p` without a refill.
     // `p` must lie in the range last returned. A null `p` is ignored.
     void DoneWith(const unsigned char* p) {
-        if (p != nullptr) position_ = p;
+        if (p != nullptr) position = p;
     }
     void DoneWith(const char* p) { DoneWith(reinterpret_cast<const unsigned char*>(p)); }
 
@@ -57,8 +57,8 @@ class CharSource : public VarnelPlaceable, public virtual VarnelActor {
     }
     CharSource& operator=(const CharSource& other) {
         VarnelActor::operator=(other);
-        position_ = other.position_;
-        limit_ = other.limit_;
+        position = other.position;
+        limit = other.limit;
         return *this;
     }
 
@@ -66,9 +66,9 @@ class CharSource : public VarnelPlaceable, public virtual VarnelActor {
     // returns true, or returns false at the end of the data (and may be asked again later).
     virtual bool FillBuffer() = 0;
 
-    // The published range: units from position_ up to limit_ are available and unconsumed.
-    const unsigned char* position_ = nullptr;
-    const unsigned char* limit_ = nullptr;
+    // The published range: units from position up to limit are available and unconsumed.
+    const unsigned char* position = nullptr;
+    const unsigned char* limit = nullptr;
 };
 
 }  // namespace varnel
