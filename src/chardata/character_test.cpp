@@ -1,16 +1,10 @@
 #include <varnel/chardata/character_test.h>
 
-#include <varnel/encoding/internal_encoding.h>
-
 #include "chardata/named_test_registry.h"
 
 namespace varnel {
 
 using detail::NamedTestRegistry;
-
-bool CharacterTest::operator()(uint32_t code, const InternalEncoding& encoding) const {
-    return Test(encoding.ToUnicode20(code));
-}
 
 bool CharacterTest::HasName(const ky_string&) const {
     return false;

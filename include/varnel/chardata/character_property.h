@@ -6,9 +6,9 @@
 // UppercaseLetter and LatinScript accepts the uppercase letters of the Latin script.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
 #include <varnel/chardata/character_script.h>
 #include <varnel/chardata/character_test.h>
+#include <varnel/tables/character_enums.h>
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // CharacterScript: a test on the script system of a code, and the script of a code.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
 #include <varnel/chardata/character_test.h>
+#include <varnel/tables/character_enums.h>
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // character database by tools/gen/varnel_gen/chardata.py and are read-only.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
+#include <varnel/tables/character_enums.h>
 #include <varnel/tables/table_entries.h>
 
 #include <cstdint>

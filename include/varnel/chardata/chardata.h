@@ -2,9 +2,9 @@
 // tests built on them and the registry of named tests.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
 #include <varnel/chardata/character_property.h>
 #include <varnel/chardata/character_script.h>
 #include <varnel/chardata/character_tables.h>
 #include <varnel/chardata/character_test.h>
 #include <varnel/chardata/named_character_tests.h>
+#include <varnel/tables/character_enums.h>

@@ -2,7 +2,7 @@
 // is a real value (no sentinel); a key in no interval is not found.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
+#include <varnel/tables/character_enums.h>
 #include <varnel/tables/table_entries.h>
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // lookups only read them.
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
+#include <varnel/tables/character_enums.h>
 
 #include <cstdint>
 

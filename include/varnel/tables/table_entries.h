@@ -10,7 +10,7 @@
 // holes between them mean "no value".
 #pragma once
 
-#include <varnel/chardata/character_enums.h>
+#include <varnel/tables/character_enums.h>
 
 #include <cstdint>
 #include <type_traits>

@@ -2,7 +2,9 @@
 //
 // Static objects of the library are function-local statics behind accessors; attaching calls
 // the accessors in the order below, so construction order is fixed here and nowhere else.
-// Their destructors run at process exit in the reverse order of construction.
+// Their destructors run at process exit in the reverse order of construction. The file sits
+// above every subsystem because it names objects of all of them; foundation only declares the
+// attach counter.
 #include <varnel/foundation/startup.h>
 
 #include <varnel/conversion/behavior.h>

@@ -1,7 +1,8 @@
 // Strings built from text of the other width through an external encoding: a string sink
 // behind a converter sink, the text put through, and the result shared once the converter
 // sink has been destroyed (its destruction finishes the encoder or decoder, which writes what
-// a stateful encoding still owes; a flush alone does not).
+// a stateful encoding still owes; a flush alone does not). The string classes declare these
+// members; they are compiled here because they need the converters, which build on strings.
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>

@@ -1,3 +1,6 @@
+// Members of VarnelActor. The class is declared with the object model in foundation, but an
+// actor starts with the current default behavior, which the conversion layer keeps, so its
+// members are compiled here and foundation needs nothing above it.
 #include <varnel/foundation/actor.h>
 
 #include <varnel/conversion/behavior.h>
