@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
 #include <emmintrin.h>
 #endif
 
@@ -31,7 +33,7 @@ uint32_t IdentitySpan(const SingleByteTableSet& tables) {
     return span == 256 ? 256 : span >= 128 ? 128 : 0;
 }
 
-#if defined(__SSE2__)
+#if defined(VARNEL_SSE2_STEPS)
 constexpr std::ptrdiff_t kWide = 16;
 
 __m128i Load(const unsigned char* in) {

@@ -2,7 +2,9 @@
 
 #include "encodings/single_byte_table_set.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS) && defined(__x86_64__)
 #include <immintrin.h>
 #define VARNEL_SHUFFLE_DECODER 1
 #endif

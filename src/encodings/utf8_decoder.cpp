@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
 #include <emmintrin.h>
 #endif
 
@@ -46,7 +48,7 @@ inline int DecodeSequence(const unsigned char* p, std::ptrdiff_t available, bool
     return 0;
 }
 
-#if defined(__SSE2__)
+#if defined(VARNEL_SSE2_STEPS)
 constexpr std::ptrdiff_t kAsciiBlock = 16;
 
 // Widens the block at `p` into `o` (units past the ASCII ones are scratch inside the room) and

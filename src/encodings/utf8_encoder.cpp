@@ -1,6 +1,8 @@
 #include <varnel/encodings/utf8_encoder.h>
 
-#if defined(__SSE2__)
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
 #include <emmintrin.h>
 #endif
 
@@ -72,7 +74,7 @@ inline bool IsPlainThreeByteUnit(uint32_t unit, bool supplementary) {
     return unit >= 0x800 && !(supplementary && detail::IsHighSurrogate(unit));
 }
 
-#if defined(__SSE2__)
+#if defined(VARNEL_SSE2_STEPS)
 constexpr std::ptrdiff_t kAsciiBlock = 16;
 
 // Narrows the block at `p` into `o` (bytes past the ASCII ones are scratch inside the room) and

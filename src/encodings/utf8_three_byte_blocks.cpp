@@ -1,6 +1,8 @@
 #include "encodings/utf8_three_byte_blocks.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
 #define VARNEL_THREE_BYTE_BLOCKS 1
 #include <tmmintrin.h>
 #endif
@@ -136,8 +138,12 @@ void DecodeThreeByteBlocks(const unsigned char*& in, const unsigned char* inEnd,
 
 #else
 
+// Without the vector step the unit-by-unit loops of the coders do all the work.
 void EncodeThreeByteBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
                            bool) {}
+
+void DecodeThreeByteBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&,
+                           const ky_wchar*) {}
 
 #endif
 
