@@ -16,12 +16,11 @@ uint32_t UnitCount(const Unit* begin, const Unit* end) {
     return static_cast<uint32_t>(count);
 }
 
-// Publishes the whole text. c_str() is taken first because it may have to grow the storage
-// by one unit, and a string that shares our representation may ask for it at any time:
-// once the terminator has room, no later c_str() moves the units we published.
+// Publishes the whole text. The text shares the caller's storage until one of the two strings
+// changes; a change, or a c_str that needs room for the terminator, gives the string that
+// asks storage of its own, so the published units never move and the caller's stay put.
 template <class Text, class Unit>
 void PublishText(const Text& text, const Unit*& position, const Unit*& limit) {
-    text.c_str();
     position = reinterpret_cast<const Unit*>(text.data());
     limit = position + text.size();
 }

@@ -289,11 +289,21 @@ const Unit* StringBase<Derived, Unit>::c_str() const {
     const uint32_t length = rep_->length;
     if (rep_->capacity <= length) {
         const uint32_t capacity = CheckedSum(length, 1);
-        Unit* block = new Unit[capacity];
-        CopyUnits(block, rep_->units, length);
-        delete[] rep_->units;
-        rep_->units = block;
-        rep_->capacity = capacity;
+        if (rep_->refs > 1) {
+            // Other copies point into the shared units: this string alone moves to storage
+            // of its own, and theirs stays where it is.
+            Rep* fresh = NewRep(capacity);
+            CopyUnits(fresh->units, rep_->units, length);
+            fresh->length = length;
+            --rep_->refs;
+            rep_ = fresh;
+        } else {
+            Unit* block = new Unit[capacity];
+            CopyUnits(block, rep_->units, length);
+            delete[] rep_->units;
+            rep_->units = block;
+            rep_->capacity = capacity;
+        }
     }
     rep_->units[length] = 0;
     return rep_->units;

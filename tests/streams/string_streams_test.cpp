@@ -66,6 +66,24 @@ TEST(StringCharSource, RangeSurvivesCStrOfASharingString) {
     EXPECT_EQ(std::vector<ky_wchar>(wb, we), (std::vector<ky_wchar>{0x3042, 0x3044}));
 }
 
+// Regression: building a source over a string whose storage is full used to grow that shared
+// storage for a terminator, so a pointer the caller had taken from the string dangled.
+TEST(StringCharSource, BuildingItLeavesTheStringsStorageInPlace) {
+    const ky_string s("abc", 3);
+    const char* storage = s.data();
+    StringCharSource source(s);
+    EXPECT_EQ(s.data(), storage);
+    EXPECT_EQ(std::string(storage, 3), "abc");
+    EXPECT_EQ(Unread(source), "abc");
+
+    const ky_wchar units[] = {0x3042, 0x3044};
+    const ky_wstring wide(units, 2);
+    const ky_wchar* wideStorage = wide.data();
+    StringChar16Source wideSource(wide);
+    EXPECT_EQ(wide.data(), wideStorage);
+    EXPECT_EQ(wideStorage[1], 0x3044);
+}
+
 TEST(StringCharSource, CopyAndAssignmentTakeTheUnreadUnits) {
     VarnelBehavior mine;
     StringCharSource original("abcde");

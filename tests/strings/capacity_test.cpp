@@ -104,10 +104,11 @@ TYPED_TEST(Capacity, UnsharingForAccessOrEraseCopiesTheLength) {
 TYPED_TEST(Capacity, CStrGrowsFullStorageByExactlyOneUnitOnce) {
     TypeParam s = Make<TypeParam>("abc");
     const TypeParam copy = s;
+    const auto* shared = copy.data();
     const auto* text = s.c_str();
     EXPECT_EQ(s.capacity(), 4u);
-    EXPECT_EQ(copy.capacity(), 4u);  // the shared storage grew, for both
-    EXPECT_EQ(copy.data(), text);
+    EXPECT_EQ(copy.capacity(), 3u);  // only the string that asked moved
+    EXPECT_EQ(copy.data(), shared);
     EXPECT_EQ(text[3], 0);
     EXPECT_EQ(s.c_str(), text);
     EXPECT_EQ(s.capacity(), 4u);

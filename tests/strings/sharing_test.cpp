@@ -111,8 +111,28 @@ TYPED_TEST(Sharing, ConstAccessAndQueriesNeverUnshare) {
     EXPECT_EQ(t.find(s), 0u);
     UnitOf<TypeParam> out[3] = {};
     EXPECT_EQ(t.copy(out, 3), 3u);
-    t.c_str();
     EXPECT_EQ(t.data(), s.data());
+}
+
+// Regression: c_str on one copy of full storage (capacity equal to length) used to grow the
+// shared storage and free the units the other copies still pointed into. Only the string that
+// asks for the terminator may get new storage.
+TYPED_TEST(Sharing, CStrOfFullSharedStorageLeavesTheOtherCopiesInPlace) {
+    const TypeParam a = Make<TypeParam>("abc");
+    ASSERT_EQ(a.capacity(), a.size());
+    const TypeParam b = a;
+    const auto* storage = a.data();
+    const auto* terminated = b.c_str();
+    EXPECT_EQ(a.data(), storage);
+    EXPECT_EQ(storage[0], U<TypeParam>('a'));
+    EXPECT_EQ(Text(a), "abc");
+    EXPECT_EQ(terminated[3], U<TypeParam>('\0'));
+    EXPECT_EQ(Text(b), "abc");
+    // A second c_str finds room and writes no new storage; the private one grows in place.
+    EXPECT_EQ(b.c_str(), terminated);
+    TypeParam alone = Make<TypeParam>("xyz");
+    alone.c_str();
+    EXPECT_EQ(alone.capacity(), 4u);
 }
 
 TYPED_TEST(Sharing, ConcatenationLeavesItsOperandsAlone) {

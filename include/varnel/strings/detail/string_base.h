@@ -71,8 +71,9 @@ class StringBase {
     Unit& at(uint32_t pos);
     Unit at(uint32_t pos) const;
 
-    // The units followed by a zero unit; never null. Writes the zero behind the content,
-    // growing the storage by one unit if it has no room, even when the storage is shared.
+    // The units followed by a zero unit; never null. Writes the zero behind the content. When
+    // the storage has no room for it, this string alone gets storage one unit larger: copies
+    // that share the old storage keep it, so their data() pointers stay valid.
     const Unit* c_str() const;
     // The units, not necessarily zero-terminated; never null.
     const Unit* data() const { return rep_ != nullptr ? rep_->units : &kEmptyText; }
@@ -130,7 +131,8 @@ class StringBase {
     void Reserve(uint32_t needed, bool retain, Retired& retired);
     void Unshare();
 
-    Rep* rep_ = nullptr;
+    // Mutable because c_str, a const read, may move this string to storage of its own.
+    mutable Rep* rep_ = nullptr;
 };
 
 }  // namespace detail
