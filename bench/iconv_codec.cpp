@@ -1,4 +1,5 @@
-// glibc iconv, converting whole buffers strictly (no transliteration, no skipping).
+// glibc iconv, converting whole buffers strictly (no transliteration, no skipping). The same
+// descriptor serves every conversion, reset to its initial state before each.
 #include <iconv.h>
 
 #include "codec.h"
@@ -14,44 +15,30 @@ class IconvCodec final : public Codec {
         iconv_close(encoder_);
     }
 
-    bool Decode(const std::string& bytes, std::u16string& text) override {
-        text.resize(bytes.size() + 16);
-        std::size_t produced = 0;
-        if (!Run(decoder_, bytes.data(), bytes.size(), reinterpret_cast<char*>(text.data()),
-                 text.size() * 2, produced)) {
-            return false;
-        }
-        text.resize(produced / 2);
-        return true;
+    std::ptrdiff_t Decode(const char* in, std::size_t size, char16_t* out,
+                          std::size_t capacity) override {
+        std::ptrdiff_t bytes = Run(decoder_, in, size, reinterpret_cast<char*>(out), capacity * 2);
+        return bytes < 0 ? -1 : bytes / 2;
     }
 
-    bool Encode(const std::u16string& text, std::string& bytes) override {
-        bytes.resize(text.size() * 8 + 16);
-        std::size_t produced = 0;
-        if (!Run(encoder_, reinterpret_cast<const char*>(text.data()), text.size() * 2,
-                 bytes.data(), bytes.size(), produced)) {
-            return false;
-        }
-        bytes.resize(produced);
-        return true;
+    std::ptrdiff_t Encode(const char16_t* in, std::size_t size, char* out,
+                          std::size_t capacity) override {
+        return Run(encoder_, reinterpret_cast<const char*>(in), size * 2, out, capacity);
     }
 
   private:
-    static bool Run(iconv_t cd, const char* in, std::size_t in_size, char* out,
-                    std::size_t out_size, std::size_t& produced) {
+    static std::ptrdiff_t Run(iconv_t cd, const char* in, std::size_t in_size, char* out,
+                              std::size_t out_size) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char* in_ptr = const_cast<char*>(in);
         char* out_ptr = out;
         std::size_t out_left = out_size;
-        if (iconv(cd, &in_ptr, &in_size, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
-            return false;
-        }
+        if (iconv(cd, &in_ptr, &in_size, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+            return -1;
         // Stateful encodings owe a return to their initial shift state.
-        if (iconv(cd, nullptr, nullptr, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
-            return false;
-        }
-        produced = out_size - out_left;
-        return true;
+        if (iconv(cd, nullptr, nullptr, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+            return -1;
+        return static_cast<std::ptrdiff_t>(out_size - out_left);
     }
 
     iconv_t decoder_;

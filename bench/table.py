@@ -1,54 +1,108 @@
 #!/usr/bin/env python3
-"""Turns the benchmark's JSON output into the comparison table printed by bench/run."""
+"""Turns the JSON output of the benchmark's rounds into the tables printed by bench/run.
+
+Each round is one run of the benchmark pinned to one CPU; within a round, every row's
+libraries run one after the other. A row's ratio (Varnel over the faster peer) is taken within
+each round, and printed as the median with the lowest and highest over the rounds, so that load
+on the machine that slows a whole round cancels out.
+
+Usage: table.py ROUND.json...
+"""
 
 import json
+import statistics
 import sys
 
+PEERS = ("iconv", "icu", "icu-str")
 
-def main(path):
-    with open(path) as f:
-        results = json.load(f)["benchmarks"]
-    rows = {}
-    order = []
-    for r in results:
-        direction, label, library = r["name"].split("/")
-        key = (label, direction)
-        if key not in rows:
-            rows[key] = {}
-            order.append(key)
-        rows[key][library] = r["bytes_per_second"] / 1e6
 
-    def cell(value):
-        return f"{value:9.0f}" if value is not None else f"{'-':>9}"
+def load(paths):
+    """{(group, row, direction): {library: [MB/s of each round]}} in the order first seen,
+    and {(group, row, direction): [conversions/s of Varnel in each round]}."""
+    rows, conversions = {}, {}
+    for path in paths:
+        with open(path) as f:
+            results = json.load(f)["benchmarks"]
+        for r in results:
+            group, row, direction, library = r["name"].split("|")
+            key = (group, row, direction)
+            rows.setdefault(key, {}).setdefault(library, []).append(r["bytes_per_second"] / 1e6)
+            if library == "varnel":
+                conversions.setdefault(key, []).append(r.get("conversions", 0))
+    return rows, conversions
 
-    def ratio(a, b):
-        return f"{a / b:6.2f}" if a is not None and b else f"{'-':>6}"
 
-    header = (f"{'encoding':<22} {'dir':<6} {'Varnel':>9} {'iconv':>9} {'ICU':>9} "
-              f"{'/iconv':>6} {'/ICU':>6} {'/best':>6}")
-    print("MB/s of input (encode: 16-bit text, 2 bytes a unit)")
+def ratios(libraries):
+    """Varnel over the faster peer, round by round."""
+    varnel = libraries.get("varnel", [])
+    peers = [libraries[p] for p in PEERS if p in libraries]
+    out = []
+    for i, v in enumerate(varnel):
+        best = max((p[i] for p in peers if i < len(p)), default=None)
+        if best:
+            out.append(v / best)
+    return out
+
+
+def spread(values, digits=2):
+    if not values:
+        return "-"
+    return (f"{statistics.median(values):.{digits}f} "
+            f"({min(values):.{digits}f}-{max(values):.{digits}f})")
+
+
+def mbs(values):
+    return f"{statistics.median(values):9.0f}" if values else f"{'-':>9}"
+
+
+def print_group(title, keys, rows, conversions, short):
+    header = (f"{'encoding (text)':<26} {'dir':<6} {'Varnel':>9} {'iconv':>9} {'ICU':>9} "
+              f"{'ICU str':>9}  {'Varnel/faster peer':<20}")
+    if title.startswith("short"):
+        header += f" {'Varnel ns/conv':>14}"
+    print(f"\n{title}")
     print(header)
     print("-" * len(header))
+    for key in keys:
+        _, row, direction = key
+        libs = rows[key]
+        line = (f"{row:<26} {direction:<6} {mbs(libs.get('varnel'))} {mbs(libs.get('iconv'))} "
+                f"{mbs(libs.get('icu'))} {mbs(libs.get('icu-str'))}  {spread(ratios(libs)):<20}")
+        if title.startswith("short") and conversions.get(key):
+            line += f" {1e9 / statistics.median(conversions[key]):14.0f}"
+        print(line)
+        r = ratios(libs)
+        if r and statistics.median(r) < 2:
+            short.append(f"{title}: {row} {direction}")
+
+
+def main(paths):
+    rows, conversions = load(paths)
+    groups = {}
+    for key in rows:
+        groups.setdefault(key[0], []).append(key)
+    print(f"MB/s of input (medians over {len(paths)} rounds; encode input is 16-bit text, "
+          f"2 bytes a unit). Ratio: median (min-max) of the rounds.")
     short = []
-    missing = []
-    for key in order:
-        label, direction = key
-        r = rows[key]
-        v, i, u = r.get("varnel"), r.get("iconv"), r.get("icu")
-        others = [x for x in (i, u) if x is not None]
-        best = max(others) if others else None
-        print(f"{label:<22} {direction:<6} {cell(v)} {cell(i)} {cell(u)} "
-              f"{ratio(v, i)} {ratio(v, u)} {ratio(v, best)}")
-        if v is None and direction == "decode":
-            missing.append(label)
-        if v is not None and best is not None and v < 2 * best:
-            short.append(f"{label} {direction}")
+    order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
+                              key=lambda g: int(g.split()[1])) + ["invalid"]
+    titles = {"text": "whole texts", "invalid": "invalid input, default substitution"}
+    for group in order:
+        if group in groups:
+            title = titles.get(group, f"{group} bytes, each a complete conversion")
+            print_group(title, groups[group], rows, conversions, short)
+    invalid = [k for k in groups.get("invalid", []) if "varnel" in rows[k]]
+    valid = ("text", "UTF-8 (de)", "decode")
+    if invalid and valid in rows and "varnel" in rows[valid]:
+        slow = [v / i for v, i in zip(rows[valid]["varnel"], rows[invalid[0]]["varnel"])]
+        print(f"\nVarnel on invalid input is {spread(slow, 1)} times slower than on "
+              f"UTF-8 (de) text")
+    missing = [f"{k[1]} {k[2]}" for k in groups.get("text", []) if "varnel" not in rows[k]]
     if missing:
-        print(f"\nnot timed for Varnel (not in the library, or its output differs): "
-              f"{', '.join(missing)}")
+        print(f"\nnot timed for Varnel (not in the library, or its output differs): {', '.join(missing)}")
     if short:
-        print(f"\nbelow 2x the faster of iconv and ICU: {', '.join(short)}")
+        print("\nbelow 2x the faster peer (median):\n  " + "\n  ".join(short))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])
