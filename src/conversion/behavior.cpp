@@ -116,9 +116,12 @@ VarnelBehavior& VarnelBehavior::InitialDefaultBehavior() {
     return gInitialDefaultBehavior;
 }
 
+// Only reads: attach installs the built-in behavior, so streams made on several threads at
+// once never write the shared pointer. Null (after SetDefaultBehavior(nullptr)) falls back to
+// the built-in behavior without storing it.
 VarnelBehavior* VarnelBehavior::GetDefaultBehavior() {
-    if (gGlobalDefaultBehavior == nullptr) gGlobalDefaultBehavior = &InitialDefaultBehavior();
-    return gGlobalDefaultBehavior;
+    VarnelBehavior* current = gGlobalDefaultBehavior;
+    return current != nullptr ? current : &InitialDefaultBehavior();
 }
 
 VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior& behavior) {

@@ -34,7 +34,9 @@ LinearAllocator::LinearAllocator(void* block, uint32_t size, const char*, int32_
 void* LinearAllocator::Allocate(uint32_t size) {
     const uint64_t padded = (uint64_t{size} + kAlignment - 1) & ~uint64_t{kAlignment - 1};
     const auto room = static_cast<uint64_t>(end_ - next_);
-    if (padded > room) return ::operator new(static_cast<std::size_t>(padded));
+    // A full arena has no address of its own left, not even for an empty block: its end
+    // belongs to whatever follows the arena, and Free would take it for a heap block.
+    if (padded > room || next_ == end_) return ::operator new(static_cast<std::size_t>(padded));
     void* result = next_;
     next_ += padded;
     return result;

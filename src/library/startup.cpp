@@ -33,8 +33,9 @@ void Attach() {
     EncodingVariation::PlatformByteOrder();
     EncodingVariation::BigEndian();
     EncodingVariation::LittleEndian();
-    // 7. Built-in default behavior.
-    VarnelBehavior::InitialDefaultBehavior();
+    // 7. Built-in default behavior, installed as the current default now, while one thread
+    // runs, rather than on first use.
+    VarnelBehavior::SetDefaultBehavior(VarnelBehavior::InitialDefaultBehavior());
     // 8. The UTF7 and UTF8 variations.
     EncodingVariation::UTF8();
     // The per-thread token cell needs no slot allocation: it is a thread_local made on

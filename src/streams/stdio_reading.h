@@ -96,7 +96,13 @@ Unit* StdioGets(Source& source, int32_t& pushback, Unit* buffer, int32_t n) {
         buffer[0] = 0;
         return buffer;
     }
-    if (pushback != kStdioEOF && room != 0) {
+    if (pushback != kStdioEOF) {
+        // No room even for the pushed-back unit: it stays first in line, and so does
+        // everything behind it in the source (a line feed there belongs to its line).
+        if (room == 0) {
+            buffer[0] = 0;
+            return nullptr;
+        }
         buffer[stored++] = static_cast<Unit>(pushback);
         pushback = kStdioEOF;
     }

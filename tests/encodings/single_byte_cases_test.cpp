@@ -71,6 +71,19 @@ TEST(SingleByteEncodings, ForcedDirectMapping) {
     EXPECT_EQ(decode(ExternalEncoding::ASCII(), {0x80, 0x5C}), (Trace{0x80, 0x5C}));
 }
 
+// Regression: the set's flags were cached by its address, so a set edited in place reached
+// new decoders but not one already running.
+TEST(SingleByteEncodings, ForcedSetEditedInPlaceReachesARunningDecoder) {
+    char set[] = "\\";
+    VarnelBehavior behavior;
+    behavior.SetForcedDirectMapping(set);
+    test::DecoderPtr decoder = test::MakeDecoder(ExternalEncoding::HalfWidthKatakana());
+    decoder->SetBehavior(&behavior);
+    EXPECT_EQ(test::Decode(*decoder, {0x5C, 0x7E}), (Trace{0x5C, 0x203E}));
+    set[0] = '~';
+    EXPECT_EQ(test::Decode(*decoder, {0x5C, 0x7E}), (Trace{0xA5, 0x7E}));
+}
+
 TEST(SingleByteEncodings, RegistryEntries) {
     struct Entry {
         ExternalEncoding& (*encoding)();

@@ -42,6 +42,19 @@ TEST(LinearAllocator, ZeroSizedRequestsDoNotAdvance) {
     EXPECT_EQ(allocator.Next(), arena);
 }
 
+// Regression: on a full arena Allocate(0) returned the arena's end, which Free took for a heap
+// block and handed to operator delete.
+TEST(LinearAllocator, ZeroSizedRequestOnAFullArenaIsFreedSafely) {
+    alignas(std::max_align_t) unsigned char arena[2 * A];
+    LinearAllocator allocator(arena, sizeof arena);
+    ASSERT_EQ(allocator.Allocate(2 * A), arena);
+    void* block = allocator.Allocate(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, static_cast<void*>(arena + sizeof arena));
+    EXPECT_EQ(allocator.Next(), arena + sizeof arena);
+    allocator.Free(block, 0);
+}
+
 TEST(LinearAllocator, ExactFillIsServedFromArenaAndFreeNeverRewinds) {
     alignas(std::max_align_t) unsigned char arena[2 * A];
     LinearAllocator allocator(arena, sizeof arena);

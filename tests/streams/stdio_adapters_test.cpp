@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PushbackStartsTheLine", "xy", 'A', {{'g', 10, "Axy"}, {'c', 0, nullptr}}},
         LineCase{"PushedLineFeedIsAnEmptyLine", "xy", '\n', {{'g', 10, ""}, {'g', 10, "xy"}}},
         LineCase{"FgetsPushedLineFeedEndsTheLine", "xy", '\n', {{'f', 10, "\n"}, {'f', 10, "xy"}}},
-        LineCase{"FgetsStoresTheLowByteOfThePushback", "b", 0x141, {{'f', 10, "Ab"}}}),
+        LineCase{"FgetsStoresTheLowByteOfThePushback", "b", 0x141, {{'f', 10, "Ab"}}},
+        // Regression: gets with no room for a unit kept the pushback but consumed the line
+        // feed behind it, so the stream lost it.
+        LineCase{"GetsWithoutRoomKeepsTheLineFeedBehindAPushback",
+                 "\nz",
+                 'A',
+                 {{'g', 1, nullptr}, {'c', 0, "A"}, {'c', 0, "\n"}, {'c', 0, "z"}}}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return param.param.name; });
 
 TEST(StdioSource, FgetcGivesThePushbackUnreduced) {

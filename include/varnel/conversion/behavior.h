@@ -51,7 +51,8 @@ class VarnelBehavior {
     // string makes unencodable characters vanish.
     virtual void SetExternalSubstitute(const char* substitute);
 
-    // The behavior last installed with SetDefaultBehavior, or the built-in one.
+    // The behavior last installed with SetDefaultBehavior, or the built-in one. Attach
+    // installs the built-in one, so this only reads and may be called from any thread.
     static VarnelBehavior* GetDefaultBehavior();
     // Installs `behavior` as the default (null: fall back to the built-in one) and returns the
     // previous default. The caller keeps the behavior alive while it is in use.

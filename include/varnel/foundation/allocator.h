@@ -24,7 +24,8 @@ class VarnelAllocator {
 };
 
 // Bump allocator over an arena that the caller owns. Requests that do not fit fall back to
-// the global heap; Free recognises those blocks by address. Arena memory is never reused.
+// the global heap (on a full arena, even a request for 0 bytes); Free recognises those blocks
+// by address. Arena memory is never reused.
 // Blocks from the arena are as aligned as the arena's start, so give it
 // alignas(std::max_align_t) storage (the allocator does not move the start to align it).
 class LinearAllocator final : public VarnelAllocator {
