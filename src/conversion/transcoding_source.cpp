@@ -32,7 +32,9 @@ bool TranscodingSource::FillBuffer() {
         const ky_wchar* in = begin;
         const int32_t result = transcoder_->Convert(in, end, out, outEnd);
         input_.DoneWith(in);
-        if (result != kInputExhausted) break;
+        // Publish what was converted before asking the input again: its refill may throw (a
+        // behavior refusing a problem upstream), and nothing must be held here when it does.
+        if (result != kInputExhausted || out != buffer_) break;
     }
     position = buffer_;
     limit = out;

@@ -216,3 +216,53 @@ TEST(RealEncodings, SingleByteStreamsAgreeInEveryChunking) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+struct Refused {};
+
+class Refusing final : public VarnelBehavior {
+  public:
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem&) override {
+        throw Refused();
+    }
+};
+
+// Regression: the transcoding stage behind UCS-2 with a byte-order mark asked its input again
+// before publishing what it had converted, so a problem the byte stage refused there (here the
+// odd last byte) threw away up to a buffer of units. Everything before the problem comes out.
+TEST(RealEncodings, RefusedProblemBehindATranscodingStageKeepsTheUnitsBeforeIt) {
+    const ExternalEncoding* ucs2 = ExternalEncoding::Lookup("UCS-2");
+    ASSERT_NE(ucs2, nullptr);
+    constexpr int kUnits = 700;  // more than one 512-unit buffer
+    Bytes bytes = {0xFE, 0xFF};
+    for (int i = 0; i < kUnits; ++i) {
+        bytes.push_back(0);
+        bytes.push_back('a');
+    }
+    bytes.push_back('b');
+    BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+    InternalEncodingConverter converter(input, *ucs2, InternalEncoding::Unicode());
+    Refusing refusing;
+    converter.SetBehavior(&refusing);
+    Units read;
+    int refused = 0;
+    for (int attempts = 0; attempts < 10; ++attempts) {
+        try {
+            const ky_wchar* begin = nullptr;
+            const ky_wchar* end = nullptr;
+            if (!converter.GetBuffer(begin, end)) break;
+            read.insert(read.end(), begin, end);
+            converter.DoneWith(end);
+        } catch (const Refused&) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(read, Units(kUnits, 'a'));
+}
+
+}  // namespace
+}  // namespace varnel

@@ -10,7 +10,9 @@ namespace varnel {
 class InternalEncoding;
 class InternalTranscoder;
 
-// Each refill runs the transcoder once per input range into a 512-unit buffer. Transcoders
+// Each refill runs the transcoder over one input range into a 512-unit buffer and publishes
+// what came out before it asks its input for more, so an exception thrown by the input's
+// refill (a behavior refusing a problem upstream) loses nothing converted here. Transcoders
 // report no problems, so there is nothing to insert: the stream offers no solver.
 class TranscodingSource final : public Char16Source {
   public:
