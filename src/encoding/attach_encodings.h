@@ -1,11 +1,26 @@
-// Builds the base encodings at library attach.
+// Builds the library's encodings and variations at attach.
 #pragma once
 
 namespace varnel {
 namespace detail {
 
-// Calls every base encoding's accessor in the fixed attach order (see attach_encodings.cpp).
-void AttachBaseEncodings();
+// The places in the library's attach sequence (src/foundation/startup.cpp) where encodings and
+// variations are built. Every row of <varnel/encoding/encodings.def> names one: the base
+// encodings all come at kBaseEncodings, each variation at the step in its row.
+enum class EncodingAttachStep {
+    // Before everything else, so that each internal encoding gets its variants as it is built.
+    kFirst,
+    kBaseEncodings,
+    kAfterBaseEncodings,
+    kAfterRomaji,
+    // After the built-in default behavior.
+    kLast,
+};
+
+// Calls the accessor of every row attached at `step`, in the order of the rows. An encoding
+// registers itself as it is built, so this fixes the registration order, with whatever an
+// encoding's constructor needs (the auto-detect encodings name their candidates) pulled forward.
+void AttachEncodings(EncodingAttachStep step);
 
 }  // namespace detail
 }  // namespace varnel

@@ -8,7 +8,6 @@
 #include <varnel/foundation/startup.h>
 
 #include <varnel/conversion/behavior.h>
-#include <varnel/encoding/encoding_variation.h>
 
 #include "chardata/register_named_character_tests.h"
 #include "encoding/attach_encodings.h"
@@ -21,23 +20,19 @@ int gInitCount = 0;
 bool gAttached = false;
 
 void Attach() {
-    // 1. The ByteOrderMark variation.
-    EncodingVariation::ByteOrderMark();
-    // 2. The 71 named character tests, properties and scripts, in their registry order.
+    // The encodings and variations come at the steps their rows name
+    // (<varnel/encoding/encodings.def>).
+    AttachEncodings(EncodingAttachStep::kFirst);
+    // The 71 named character tests, properties and scripts, in their registry order.
     RegisterNamedCharacterTests();
-    // 3. Every base encoding, with what their constructors need pulled forward.
-    AttachBaseEncodings();
-    // 4. The Java variation.
-    // 5. The two romaji machines.
-    // 6. The PlatformByteOrder, BigEndian and LittleEndian variations.
-    EncodingVariation::PlatformByteOrder();
-    EncodingVariation::BigEndian();
-    EncodingVariation::LittleEndian();
-    // 7. Built-in default behavior, installed as the current default now, while one thread
-    // runs, rather than on first use.
+    AttachEncodings(EncodingAttachStep::kBaseEncodings);
+    AttachEncodings(EncodingAttachStep::kAfterBaseEncodings);
+    // The two romaji machines.
+    AttachEncodings(EncodingAttachStep::kAfterRomaji);
+    // Built-in default behavior, installed as the current default now, while one thread runs,
+    // rather than on first use.
     VarnelBehavior::SetDefaultBehavior(VarnelBehavior::InitialDefaultBehavior());
-    // 8. The UTF7 and UTF8 variations.
-    EncodingVariation::UTF8();
+    AttachEncodings(EncodingAttachStep::kLast);
     // The per-thread token cell needs no slot allocation: it is a thread_local made on
     // first use (see thread_state.cpp).
     gAttached = true;

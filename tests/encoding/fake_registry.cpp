@@ -1,11 +1,13 @@
 #include "fake_registry.h"
 
 #include "encoding/base_attach_order.h"
+#include "encoding/reference_names.h"
 
 namespace varnel {
 namespace testing {
 
-FakeVariation::FakeVariation(EncodingVariationID id) : EncodingVariation(id, VariationNamesOf(id)) {
+FakeVariation::FakeVariation(EncodingVariationID id)
+    : EncodingVariation(id, ReferenceVariationNames(id)) {
     GenerateVariantsForExistingEncodings();
 }
 
@@ -17,7 +19,7 @@ void FakeVariation::GenerateVariantOf(const InternalEncoding& encoding) {
         return;
     }
     const EncodingVariationID id = GetEncodingVariationID();
-    const char* const* names = VariantNamesOf(encoding.GetTextEncodingID() + id);
+    const char* const* names = ReferenceVariantNames(encoding.GetTextEncodingID() + id);
     if (id == EncodingVariationID::ByteOrderMark()) {
         internal_.push_back(std::make_unique<FakeInternalEncoding>(encoding, *this, names));
         variants_.Append(internal_.back().get());
@@ -37,14 +39,14 @@ TextEncoding& FakeRegistry::Base(TextEncodingID id) {
     const uint32_t base = id.GetBaseEncodingID();
     if (base == TextEncodingID::Unicode11() || base == TextEncodingID::Unicode20()) {
         if (!internal_[base])
-            internal_[base] = std::make_unique<FakeInternalEncoding>(TextEncodingID(base),
-                                                                     BaseEncodingNamingOf(id));
+            internal_[base] =
+                std::make_unique<FakeInternalEncoding>(TextEncodingID(base), ReferenceNamingOf(id));
         return *internal_[base];
     }
     if (!external_[base]) {
         if (IsAutoDetect(base)) PullAutoDetectCandidates();
         external_[base] =
-            std::make_unique<FakeExternalEncoding>(TextEncodingID(base), BaseEncodingNamingOf(id));
+            std::make_unique<FakeExternalEncoding>(TextEncodingID(base), ReferenceNamingOf(id));
     }
     return *external_[base];
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <varnel/chardata/character_script.h>
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encoding/encoding_variation.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "encoding/reference_names.h"
 #include "encoding/registry_sandbox.h"
 
 namespace varnel {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "encoding/base_attach_order.h"
+#include "encoding/reference_names.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,52 @@ TEST(LibraryRegistry, EveryEncodingIsFoundByIdentifierAndName) {
                           e->GetParentVariation()->GetEncodingVariationID()),
                       e);
         }
+    }
+}
+
+std::vector<std::string> ListOf(const char* const* names) {
+    std::vector<std::string> list;
+    for (; names != nullptr && *names != nullptr; ++names)
+        list.emplace_back(*names);
+    return list;
+}
+
+std::vector<std::string> NicknamesOf(const TextEncoding& e) {
+    std::vector<std::string> list;
+    for (uint32_t n = 0; n < e.CountNicknames(); ++n)
+        list.emplace_back(e.GetNickname(n));
+    return list;
+}
+
+std::string OrNone(const char* text) {
+    return text != nullptr ? text : "(none)";
+}
+
+// Every encoding and variation the library holds carries exactly the names, MIME name and code
+// page written out apart from it.
+TEST(LibraryRegistry, NamesAreTheReferenceOnes) {
+    for (uint32_t i = 0; i < TextEncoding::Count(); ++i) {
+        const TextEncoding& e = *TextEncoding::Lookup(i);
+        const TextEncodingID id = e.GetTextEncodingID();
+        SCOPED_TRACE(e.Name());
+        if (e.IsBaseEncoding()) {
+            const EncodingNaming& naming = testing::ReferenceNamingOf(id);
+            EXPECT_EQ(NicknamesOf(e), ListOf(naming.names));
+            EXPECT_EQ(OrNone(e.MimeName()), OrNone(naming.mimeName));
+            EXPECT_EQ(e.CodePage(), naming.codePage);
+        } else {
+            EXPECT_EQ(NicknamesOf(e), ListOf(testing::ReferenceVariantNames(id)));
+            EXPECT_EQ(e.MimeName(), nullptr);
+            EXPECT_EQ(e.CodePage(), 0u);
+        }
+    }
+    for (uint32_t v = 1; v < EncodingVariation::kVariationSlots; ++v) {
+        const EncodingVariation* variation = EncodingVariation::Lookup(EncodingVariationID(v));
+        if (variation == nullptr) continue;
+        std::vector<std::string> names;
+        for (uint32_t n = 0; n < variation->CountNames(); ++n)
+            names.emplace_back(variation->GetName(n));
+        EXPECT_EQ(names, ListOf(testing::ReferenceVariationNames(EncodingVariationID(v))));
     }
 }
 

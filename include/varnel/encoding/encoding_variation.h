@@ -67,12 +67,10 @@ class EncodingVariation {
     // Null when `index` is not below CountVariants().
     virtual TextEncoding* GetVariant(uint32_t index) const = 0;
 
-    // The UTF-7 and Java variations join these when they are built.
-    static const EncodingVariation& ByteOrderMark();
-    static const EncodingVariation& UTF8();
-    static const EncodingVariation& BigEndian();
-    static const EncodingVariation& LittleEndian();
-    static const EncodingVariation& PlatformByteOrder();
+    // `static const EncodingVariation& ByteOrderMark();` and so on: one accessor for each
+    // variation row of <varnel/encoding/encodings.def>, named as the row.
+#define VARNEL_VARIATION(accessor, ...) static const EncodingVariation& accessor();
+#include <varnel/encoding/encodings.def>
 
   protected:
     // Enters the variation into the registry under its id. `identifier` must be a single

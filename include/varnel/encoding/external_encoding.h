@@ -1,10 +1,7 @@
 // A byte encoding. Its decoding streams deliver, and its encoding streams take, 16-bit units
 // of InternalEncoding::Unicode(); the four factories wrap a caller's stream in a converting one.
 //
-// Adding a base encoding: define its accessor with a function-local static of the concrete
-// class, built with the base constructor and BaseEncodingNamingOf(its id) (encoding_names.h),
-// and put the accessor's call at its place in src/encoding/attach_encodings.cpp. Construction
-// registers it; nothing else is needed.
+// Adding a base encoding: docs/architecture.md, "Where to add an encoding".
 #pragma once
 
 #include <cstdint>
@@ -59,28 +56,11 @@ class ExternalEncoding : public TextEncoding {
     // auto-detecting streams ask it of every candidate encoding.
     virtual ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const;
 
-    // The base encodings. Each is built on first use and registers itself then. The accessors
-    // of the double-byte, ISO-2022, HZ and auto-detecting encodings join this list with the
-    // encodings themselves; until then their identifiers exist but nothing answers to them.
-    static ExternalEncoding& ASCII();
-    static ExternalEncoding& CP1251();
-    static ExternalEncoding& CP1252();
-    static ExternalEncoding& HalfWidthKatakana();
-    static ExternalEncoding& ISOLatin1();
-    static ExternalEncoding& ISOLatin2();
-    static ExternalEncoding& ISOLatin3();
-    static ExternalEncoding& ISOLatin4();
-    static ExternalEncoding& ISOLatin5();
-    static ExternalEncoding& ISOLatin6();
-    static ExternalEncoding& ISOLatinArabic();
-    static ExternalEncoding& ISOLatinCyrillic();
-    static ExternalEncoding& ISOLatinGreek();
-    static ExternalEncoding& ISOLatinHebrew();
-    static ExternalEncoding& ISOLatinThai();
-    static ExternalEncoding& PC850Multilingual();
-    static ExternalEncoding& PC8CodePage437();
-    static ExternalEncoding& IBM037();
-    static ExternalEncoding& EBCDIK();
+    // The base encodings: `static ExternalEncoding& ASCII();` and so on, one accessor for each
+    // external row of <varnel/encoding/encodings.def>, named as the row. Each encoding is built
+    // on first use (the library builds them all at attach) and registers itself then.
+#define VARNEL_EXTERNAL_ENCODING(accessor, ...) static ExternalEncoding& accessor();
+#include <varnel/encoding/encodings.def>
 
     // The usual variants of the internal encodings. Each makes sure the internal encoding and
     // the variations it needs exist, then returns the variant.

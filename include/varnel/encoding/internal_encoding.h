@@ -59,8 +59,10 @@ class InternalEncoding : public TextEncoding {
     virtual Char16Sink* CreateEncodingSink(Char16Sink& output,
                                            VarnelAllocator& allocator) const = 0;
 
-    static InternalEncoding& Unicode11();
-    static InternalEncoding& Unicode20();
+    // `static InternalEncoding& Unicode11();` and `Unicode20()`: one accessor for each internal
+    // row of <varnel/encoding/encodings.def>, named as the row.
+#define VARNEL_INTERNAL_ENCODING(accessor, ...) static InternalEncoding& accessor();
+#include <varnel/encoding/encodings.def>
     // The same object as Unicode20(): the internal side of every byte encoding.
     static InternalEncoding& Unicode();
 
