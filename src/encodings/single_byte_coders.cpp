@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "encodings/single_byte_permute_decoder.h"
 #include "encodings/vector_steps.h"
 
 #if defined(VARNEL_SSE2_STEPS)
@@ -273,8 +274,9 @@ SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool base
       identitySpan_(IdentitySpan(tables.directDecode)),
       holes_(HasHoles(tables.directDecode)),
       basedOnASCII_(basedOnASCII),
-      shuffled_(identitySpan_ != 256 && ShuffleDecodeTable::Available() && shuffle_.Load(direct_)) {
-}
+      permuted_(identitySpan_ != 256 && PermuteDecodeAvailable()),
+      shuffled_(identitySpan_ != 256 && !permuted_ && ShuffleDecodeTable::Available() &&
+                shuffle_.Load(direct_)) {}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
 
@@ -287,7 +289,11 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
         if (forced == nullptr) {
-            if (shuffled_) shuffle_.DecodeBlocks(in, stop, out);
+            if (permuted_) {
+                PermuteDecodeBlocks(direct, identitySpan_ == 128, holes_, in, stop, out);
+            } else if (shuffled_) {
+                shuffle_.DecodeBlocks(in, stop, out);
+            }
             DecodeBlocks(direct, identitySpan_, holes_, in, stop, out);
             stop = in + std::min(stop - in, kSingleStretch);
         }

@@ -29,6 +29,8 @@ class SingleByteDecoder final : public ExternalDecoder {
     // Some byte has no character, so blocks are checked for one.
     bool holes_;
     bool basedOnASCII_;
+    // The word-permute loop runs first when the CPU has it; the shuffle table is then not built.
+    bool permuted_;
     ShuffleDecodeTable shuffle_;
     // The shuffle loop runs first when the CPU has it and it pays for the table. Declared
     // after shuffle_, which its initialiser loads.

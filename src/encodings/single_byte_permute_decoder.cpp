@@ -1,0 +1,86 @@
+#include "encodings/single_byte_permute_decoder.h"
+
+#include "encodings/single_byte_table_set.h"
+#include "encodings/vector_steps.h"
+#include "encodings/wide_vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+#include <immintrin.h>
+#endif
+
+namespace varnel {
+namespace detail {
+
+bool PermuteDecodeAvailable() {
+    return Avx512BwSteps();
+}
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 32;
+
+// The sixty-four units of `direct` from `first` on, as two registers of a word permute.
+struct Quarter {
+    __m512i low;
+    __m512i high;
+};
+
+__attribute__((target("avx512bw"))) Quarter LoadQuarter(const ky_wchar* direct, int first) {
+    return {_mm512_loadu_si512(direct + first), _mm512_loadu_si512(direct + first + 32)};
+}
+
+// Each lane's unit in the quarter its bits 0 to 5 index (the quarter is picked by the caller).
+__attribute__((target("avx512bw"))) __m512i LookUp(const Quarter& q, __m512i lanes) {
+    return _mm512_permutex2var_epi16(q.low, lanes, q.high);
+}
+
+}  // namespace
+
+// Bit 7 of a byte picks the upper or lower half of the table and bit 6 the quarter within it;
+// with ASCII decoding to itself the lower half is the widened byte.
+__attribute__((target("avx512bw"))) void PermuteDecodeBlocks(const ky_wchar* direct,
+                                                             bool asciiIdentity, bool holes,
+                                                             const unsigned char*& in,
+                                                             const unsigned char* stop,
+                                                             ky_wchar*& out) {
+    const Quarter q0 = LoadQuarter(direct, 0);
+    const Quarter q1 = LoadQuarter(direct, 64);
+    const Quarter q2 = LoadQuarter(direct, 128);
+    const Quarter q3 = LoadQuarter(direct, 192);
+    const __m512i bit6 = _mm512_set1_epi16(0x40);
+    const __m512i bit7 = _mm512_set1_epi16(0x80);
+    const __m512i none = _mm512_set1_epi16(static_cast<short>(kNoCharacter));
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    for (; stop - p >= kStep; p += kStep, o += kStep) {
+        const __m512i lanes =
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        const __mmask32 upper = _mm512_test_epi16_mask(lanes, bit7);
+        const __mmask32 odd = _mm512_test_epi16_mask(lanes, bit6);
+        __m512i units = lanes;
+        if (upper != 0) {
+            const __m512i above = _mm512_mask_mov_epi16(LookUp(q2, lanes), odd, LookUp(q3, lanes));
+            units = _mm512_mask_mov_epi16(units, upper, above);
+        }
+        if (!asciiIdentity && upper != 0xFFFFFFFFu) {
+            const __m512i below = _mm512_mask_mov_epi16(LookUp(q0, lanes), odd, LookUp(q1, lanes));
+            units = _mm512_mask_mov_epi16(units, static_cast<__mmask32>(~upper), below);
+        }
+        if (holes && _mm512_cmpeq_epi16_mask(units, none) != 0) break;
+        _mm512_storeu_si512(o, units);
+    }
+    in = p;
+    out = o;
+}
+
+#else
+
+void PermuteDecodeBlocks(const ky_wchar*, bool, bool, const unsigned char*&, const unsigned char*,
+                         ky_wchar*&) {}
+
+#endif
+
+}  // namespace detail
+}  // namespace varnel

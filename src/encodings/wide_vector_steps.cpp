@@ -1,0 +1,45 @@
+#include "encodings/wide_vector_steps.h"
+
+#include <cstdlib>
+
+#include "encodings/vector_steps.h"
+
+namespace varnel {
+namespace detail {
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+
+namespace {
+
+bool Allowed() {
+    static const bool allowed = std::getenv("VARNEL_NO_AVX512") == nullptr;
+    return allowed;
+}
+
+}  // namespace
+
+bool Avx512BwSteps() {
+    static const bool available = Allowed() && __builtin_cpu_supports("avx512bw");
+    return available;
+}
+
+bool Avx512Vbmi2Steps() {
+    static const bool available = Avx512BwSteps() && __builtin_cpu_supports("avx512vbmi2") &&
+                                  __builtin_cpu_supports("avx512vl");
+    return available;
+}
+
+#else
+
+bool Avx512BwSteps() {
+    return false;
+}
+
+bool Avx512Vbmi2Steps() {
+    return false;
+}
+
+#endif
+
+}  // namespace detail
+}  // namespace varnel

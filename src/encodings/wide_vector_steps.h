@@ -1,0 +1,14 @@
+// Whether the 512-bit steps of the coders run: on CPUs with AVX-512 BW (and VBMI2 for the
+// steps that compress bytes), unless the environment variable VARNEL_NO_AVX512 is set, which
+// keeps the coders to their AVX2 and SSE steps (the tests run both ways). Asked once per
+// process.
+#pragma once
+
+namespace varnel {
+namespace detail {
+
+bool Avx512BwSteps();
+bool Avx512Vbmi2Steps();
+
+}  // namespace detail
+}  // namespace varnel
