@@ -41,6 +41,7 @@ void DecodingSink::InsertInput(const unsigned char* begin, const unsigned char* 
     if (begin == nullptr) return;
     if (end == nullptr) end = detail::EndOfZeroTerminated(begin);
     Decode(begin, end, false);
+    holdsInsertedInput_ = true;
 }
 
 void DecodingSink::InsertOutput(const ky_wchar* begin, const ky_wchar* end) {
@@ -72,9 +73,13 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
         const int32_t result = decoder_->Decode(in, end, out, buffer + kBufferUnits);
         if (out != buffer) output_.Put(buffer, out);
 
+        const bool onlyInserted = holdsInsertedInput_ && in == from;
+        if (in != from) holdsInsertedInput_ = false;
         if (result == kFinished || result == kInputExhausted) return;
-        if ((result == kIllegalByteSequence || result == kNoCharacterDefined) && report) {
-            Report(result, begin, in, end, buffer);
+        if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
+            // As in DecodingSource: a problem about inserted bytes only is dropped.
+            holdsInsertedInput_ = false;
+            if (report && !onlyInserted) Report(result, begin, in, end, buffer);
         }
         // A decoder that twice neither consumes nor writes would keep us here for ever.
         const bool progressed = in != from || out != buffer;
@@ -90,6 +95,10 @@ void DecodingSink::FinishDecoder() {
         const int32_t result = decoder_->Finish(out, buffer + kBufferUnits);
         if (out != buffer) output_.Put(buffer, out);
         if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
+            if (holdsInsertedInput_) {
+                holdsInsertedInput_ = false;
+                continue;
+            }
             const unsigned char* begin = nullptr;
             const unsigned char* end = nullptr;
             decoder_->UnfinishedInput(begin, end);

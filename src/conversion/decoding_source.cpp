@@ -48,6 +48,9 @@ bool DecodingSource::DecodePendingInput(ky_wchar*& out, ky_wchar* outEnd) {
         if (!progressed && stalled) pendingInput_.Clear();
         stalled = !progressed;
     }
+    // The inserted bytes may have left the decoder inside a sequence; until real input has
+    // been taken, a problem about what the decoder holds is about inserted input.
+    holdsInsertedInput_ = true;
     return true;
 }
 
@@ -81,15 +84,25 @@ bool DecodingSource::FillBuffer() {
                 const unsigned char* in = begin;
                 result = decoder_->Decode(in, end, out, outEnd);
                 input_.DoneWith(in);
+                const bool onlyInserted = holdsInsertedInput_ && in == begin;
+                if (in != begin) holdsInsertedInput_ = false;
                 if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
-                    Report(result, begin, in, end, out);
+                    // A problem that took none of this range is about the bytes the decoder
+                    // held; if those were inserted, it is dropped unreported (reporting it
+                    // would let a handler that inserts them again loop for ever).
+                    holdsInsertedInput_ = false;
+                    if (!onlyInserted) Report(result, begin, in, end, out);
                     continue;
                 }
             } else {
                 result = decoder_->Finish(out, outEnd);
                 if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
-                    decoder_->UnfinishedInput(begin, end);
-                    Report(result, begin, end, end, out);
+                    const bool onlyInserted = holdsInsertedInput_;
+                    holdsInsertedInput_ = false;
+                    if (!onlyInserted) {
+                        decoder_->UnfinishedInput(begin, end);
+                        Report(result, begin, end, end, out);
+                    }
                     continue;
                 }
                 // Whatever else Finish answers, the input is over: without this a Finish that

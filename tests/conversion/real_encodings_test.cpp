@@ -230,6 +230,69 @@ class Refusing final : public VarnelBehavior {
     }
 };
 
+// Inserts the given bytes as input at every decoding problem, and counts the calls.
+class Inserting final : public VarnelBehavior {
+  public:
+    explicit Inserting(const Bytes& inserted) : inserted_(inserted) {}
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem) override {
+        // Bounds the runaway that the tests below are about, so they fail instead of hanging.
+        if (++calls > 50) throw Refused();
+        problem.InsertInput(inserted_.data(), inserted_.data() + inserted_.size());
+    }
+    int calls = 0;
+
+  private:
+    Bytes inserted_;
+};
+
+// Regression: input a handler inserts that leaves the decoder inside a sequence used to bring
+// the same problem back for ever (the odd last byte of UCS-2 with "?" inserted; a UTF-8 lead
+// byte inserted at a broken sequence or at a sequence cut off by the end), and the sink's stall
+// guard dropped the rest of the Put where the source went on. What inserted input leaves
+// unfinished is a problem inside inserted input, dropped without a report; sources and sinks
+// give the same text. Inserted bytes that the following input completes still combine.
+TEST(RealEncodings, InsertedInputLeftUnfinishedEndsTheSameInSourcesAndSinks) {
+    struct Case {
+        const char* encoding;
+        Bytes bytes;
+        Bytes inserted;
+        Units expected;
+    };
+    const Case cases[] = {
+        {"Unicode:UCS-2", {'a', 0, 'b'}, Bytes{'?'}, {'a'}},
+        {"UTF-8", Bytes{'a', 0xC3, '"', 'b'}, Bytes{0xC3}, {'a', '"', 'b'}},
+        {"UTF-8", Bytes{'a', 0xE3, 0x81}, Bytes{0xE3}, {'a'}},
+        {"UTF-8", Bytes{'a', 0x80, 0xA9}, Bytes{0xC3}, {'a', 0xE9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const ExternalEncoding* encoding = ExternalEncoding::Lookup(c.encoding);
+        ASSERT_NE(encoding, nullptr);
+        Inserting behavior(c.inserted);
+
+        BufferCharSource input(c.bytes.data(), c.bytes.data() + c.bytes.size());
+        InternalEncodingConverter converter(input, *encoding, InternalEncoding::Unicode());
+        converter.SetBehavior(&behavior);
+        try {
+            EXPECT_EQ(ReadAll<ky_wchar>(converter), c.expected);
+        } catch (const Refused&) {
+            ADD_FAILURE() << "the source asked the handler again and again";
+        }
+        EXPECT_EQ(behavior.calls, 1);
+
+        behavior.calls = 0;
+        Collector<ky_wchar> output;
+        {
+            ExternalEncodingConverterSink sink(*encoding, InternalEncoding::Unicode(), output);
+            sink.SetBehavior(&behavior);
+            sink.Put(c.bytes.data(), c.bytes.data() + c.bytes.size());
+        }
+        EXPECT_EQ(output.units, c.expected);
+        EXPECT_EQ(behavior.calls, 1);
+    }
+}
+
 // Regression: the transcoding stage behind UCS-2 with a byte-order mark asked its input again
 // before publishing what it had converted, so a problem the byte stage refused there (here the
 // odd last byte) threw away up to a buffer of units. Everything before the problem comes out.

@@ -18,8 +18,9 @@ class InternalEncoding;
 //
 // Problems go to the behavior as IllegalByteRange or NoCharacterDefinedForCodepoint records
 // (output range empty). Inserted output goes straight to the output sink; inserted input is
-// decoded at once, its own problems unreported. The destructor finishes the decoder into the
-// output sink.
+// decoded at once, its own problems unreported, as in DecodingSource (a sequence it leaves
+// unfinished included), so a sink and a source give the same text. The destructor finishes the
+// decoder into the output sink.
 class DecodingSink final : public CharSink, public ProblemSolver_8_to_16 {
   public:
     static constexpr int kBufferUnits = 512;
@@ -55,6 +56,8 @@ class DecodingSink final : public CharSink, public ProblemSolver_8_to_16 {
     const ExternalEncoding& external_;
     ExternalDecoder* decoder_;
     const InternalEncoding& internal_;
+    // See DecodingSource.
+    bool holdsInsertedInput_ = false;
 };
 
 }  // namespace varnel

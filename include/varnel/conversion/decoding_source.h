@@ -18,7 +18,10 @@ class InternalEncoding;
 // buffer. A problem the decoder reports goes to the behavior as an IllegalByteRange or a
 // NoCharacterDefinedForCodepoint record naming this stream as solver; what the handler inserts
 // comes out at the problem position, inserted output first, then inserted input decoded.
-// Problems inside inserted input are not reported: the offending bytes are dropped.
+// Problems inside inserted input are not reported: the offending bytes are dropped. That
+// includes a sequence that inserted input leaves unfinished and the next real byte breaks, or
+// the end of the input cuts off; inserted bytes that the next real bytes complete decode as one
+// character.
 //
 // If a handler throws, the units decoded before the problem are kept for the next GetBuffer
 // and the offending bytes stay consumed, so reading can go on after the exception.
@@ -62,6 +65,9 @@ class DecodingSource final : public EncodingReporter, public ProblemSolver_8_to_
     const InternalEncoding& internal_;
     detail::PendingRange<unsigned char> pendingInput_;
     detail::PendingRange<ky_wchar> pendingOutput_;
+    // Set once inserted input has been decoded, until the decoder takes a real byte: what the
+    // decoder holds meanwhile came from inserted input.
+    bool holdsInsertedInput_ = false;
     ky_wchar buffer_[kBufferUnits];
 };
 
