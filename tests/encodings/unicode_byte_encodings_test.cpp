@@ -284,8 +284,10 @@ TEST(UnicodeByteEncodings, AnyTwoConvertBothWays) {
     std::vector<const ExternalEncoding*> all;
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
         const ExternalEncoding* e = ExternalEncoding::Lookup(i);
-        // ISOLatinArabic decodes the digits as Arabic-Indic digits.
-        if (e != &ExternalEncoding::ISOLatinArabic()) all.push_back(e);
+        // ISOLatinArabic decodes the digits as Arabic-Indic digits; bare JIS X 0208 has no
+        // single-byte characters at all.
+        if (e != &ExternalEncoding::ISOLatinArabic() && e != &ExternalEncoding::ISO87JISX0208())
+            all.push_back(e);
     }
     ASSERT_GE(all.size(), 30u);
     for (const ExternalEncoding* from : all) {

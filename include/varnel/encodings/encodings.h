@@ -5,6 +5,7 @@
 #include <varnel/encodings/byte_grammar.h>
 #include <varnel/encodings/byte_order_mark.h>
 #include <varnel/encodings/byte_order_mark_transcoders.h>
+#include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/encodings/table_driven_encoding.h>
 #include <varnel/encodings/table_encoder.h>
