@@ -9,3 +9,4 @@
 #include <varnel/streams/streams.h>
 #include <varnel/strings/strings.h>
 #include <varnel/tables/tables.h>
+#include <varnel/wide/wide.h>

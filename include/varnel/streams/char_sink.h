@@ -4,6 +4,7 @@
 // once, with one virtual call per range. Subclasses implement PutBuffer and Flush.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include <varnel/foundation/actor.h>
@@ -34,6 +35,13 @@ class CharSink : public VarnelPlaceable, public virtual VarnelActor {
     void Put(const char* begin, const char* end = nullptr);
     // Drains `source` to its end, one range at a time. Nothing is flushed.
     void Put(CharSource& source);
+
+    // Formatted output in the manner of C's printf: `%s` takes a zero-terminated 8-bit string,
+    // `%c` an int whose low 8 bits are the unit. Returns the number of units the complete
+    // output has (whether or not the sink kept them all), or -1 if the format cannot be
+    // carried out (see src/wide/format_engine.h); units put before the failure stay put.
+    int32_t printf(const char* format, ...);
+    int32_t vprintf(const char* format, va_list arguments);
 
     // Pushes held data on to the final destination.
     virtual void Flush() = 0;

@@ -1,0 +1,6 @@
+// The 16-bit wide-character runtime: formatted output and input, string and memory
+// functions, numeric conversion and time formatting on zero-terminated 16-bit text.
+#pragma once
+
+#include <varnel/wide/formatted_output.h>
+#include <varnel/wide/wide_strings.h>
