@@ -93,7 +93,8 @@ class Engine {
         if (p == nullptr) return -1;
         for (;;) {
             const FormatUnit* run = p;
-            while (*p != 0 && *p != '%') ++p;
+            while (*p != 0 && *p != '%')
+                ++p;
             if (p != run && !PutLiteral(run, p)) return -1;
             if (*p == 0) return static_cast<int32_t>(count_);
             ++p;
@@ -168,98 +169,134 @@ class Engine {
 
     static void ReadLength(const FormatUnit*& p, Directive& d) {
         switch (*p) {
-        case 'h':
-            ++p;
-            d.length = Length::kShort;
-            if (*p == 'h') {
+            case 'h':
                 ++p;
-                d.length = Length::kChar;
-            }
-            return;
-        case 'l':
-            ++p;
-            d.length = Length::kLong;
-            if (*p == 'l') {
+                d.length = Length::kShort;
+                if (*p == 'h') {
+                    ++p;
+                    d.length = Length::kChar;
+                }
+                return;
+            case 'l':
                 ++p;
-                d.length = Length::kLongLong;
-            }
-            return;
-        case 'q': ++p, d.length = Length::kLongLong; return;
-        case 'L': ++p, d.length = Length::kLongDouble; return;
-        case 'j': ++p, d.length = Length::kMax; return;
-        case 'z': ++p, d.length = Length::kSize; return;
-        case 't': ++p, d.length = Length::kPtrdiff; return;
-        default: return;
+                d.length = Length::kLong;
+                if (*p == 'l') {
+                    ++p;
+                    d.length = Length::kLongLong;
+                }
+                return;
+            case 'q':
+                ++p, d.length = Length::kLongLong;
+                return;
+            case 'L':
+                ++p, d.length = Length::kLongDouble;
+                return;
+            case 'j':
+                ++p, d.length = Length::kMax;
+                return;
+            case 'z':
+                ++p, d.length = Length::kSize;
+                return;
+            case 't':
+                ++p, d.length = Length::kPtrdiff;
+                return;
+            default:
+                return;
         }
     }
 
     bool Convert(const Directive& d) {
         switch (d.conversion) {
-        case 'd':
-        case 'i': return FormatSigned(d, FetchSigned(d.length));
-        case 'o':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'P': return FormatUnsigned(d, FetchUnsigned(d.length));
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A': return FormatFloating(d);
-        case 'p': return FormatPointer(d);
-        case 'c': {
-            const Unit unit = static_cast<Unit>(va_arg(*arguments_, int));
-            return PutText(d, &unit, 1);
-        }
-        case 's': return FormatString(d);
-        case 'n': StoreCount(d.length); return true;
-        case '%': return PutAscii("%", 1);
-        case 'S':
-        case 'C': return false;  // C gives these a wide argument of a width Varnel does not use
-        default: return true;    // not a C conversion: no argument, no output
+            case 'd':
+            case 'i':
+                return FormatSigned(d, FetchSigned(d.length));
+            case 'o':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'P':
+                return FormatUnsigned(d, FetchUnsigned(d.length));
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
+                return FormatFloating(d);
+            case 'p':
+                return FormatPointer(d);
+            case 'c': {
+                const Unit unit = static_cast<Unit>(va_arg(*arguments_, int));
+                return PutText(d, &unit, 1);
+            }
+            case 's':
+                return FormatString(d);
+            case 'n':
+                StoreCount(d.length);
+                return true;
+            case '%':
+                return PutAscii("%", 1);
+            case 'S':
+            case 'C':
+                return false;  // C gives these a wide argument of a width Varnel does not use
+            default:
+                return true;  // not a C conversion: no argument, no output
         }
     }
 
     long long FetchSigned(Length length) {
         switch (length) {
-        case Length::kChar: return static_cast<signed char>(va_arg(*arguments_, int));
-        case Length::kShort: return static_cast<short>(va_arg(*arguments_, int));
-        case Length::kLong: return va_arg(*arguments_, long);
-        case Length::kLongLong:
-        case Length::kLongDouble: return va_arg(*arguments_, long long);
-        case Length::kMax: return va_arg(*arguments_, intmax_t);
-        case Length::kSize: return va_arg(*arguments_, std::make_signed_t<std::size_t>);
-        case Length::kPtrdiff: return va_arg(*arguments_, std::ptrdiff_t);
-        case Length::kNone: break;
+            case Length::kChar:
+                return static_cast<signed char>(va_arg(*arguments_, int));
+            case Length::kShort:
+                return static_cast<short>(va_arg(*arguments_, int));
+            case Length::kLong:
+                return va_arg(*arguments_, long);
+            case Length::kLongLong:
+            case Length::kLongDouble:
+                return va_arg(*arguments_, long long);
+            case Length::kMax:
+                return va_arg(*arguments_, intmax_t);
+            case Length::kSize:
+                return va_arg(*arguments_, std::make_signed_t<std::size_t>);
+            case Length::kPtrdiff:
+                return va_arg(*arguments_, std::ptrdiff_t);
+            case Length::kNone:
+                break;
         }
         return va_arg(*arguments_, int);
     }
 
     unsigned long long FetchUnsigned(Length length) {
         switch (length) {
-        case Length::kChar: return static_cast<unsigned char>(va_arg(*arguments_, unsigned));
-        case Length::kShort: return static_cast<unsigned short>(va_arg(*arguments_, unsigned));
-        case Length::kLong: return va_arg(*arguments_, unsigned long);
-        case Length::kLongLong:
-        case Length::kLongDouble: return va_arg(*arguments_, unsigned long long);
-        case Length::kMax: return va_arg(*arguments_, uintmax_t);
-        case Length::kSize: return va_arg(*arguments_, std::size_t);
-        case Length::kPtrdiff:
-            return static_cast<std::make_unsigned_t<std::ptrdiff_t>>(
-                va_arg(*arguments_, std::ptrdiff_t));
-        case Length::kNone: break;
+            case Length::kChar:
+                return static_cast<unsigned char>(va_arg(*arguments_, unsigned));
+            case Length::kShort:
+                return static_cast<unsigned short>(va_arg(*arguments_, unsigned));
+            case Length::kLong:
+                return va_arg(*arguments_, unsigned long);
+            case Length::kLongLong:
+            case Length::kLongDouble:
+                return va_arg(*arguments_, unsigned long long);
+            case Length::kMax:
+                return va_arg(*arguments_, uintmax_t);
+            case Length::kSize:
+                return va_arg(*arguments_, std::size_t);
+            case Length::kPtrdiff:
+                return static_cast<std::make_unsigned_t<std::ptrdiff_t>>(
+                    va_arg(*arguments_, std::ptrdiff_t));
+            case Length::kNone:
+                break;
         }
         return va_arg(*arguments_, unsigned);
     }
 
     bool FormatSigned(const Directive& d, long long value) {
-        const unsigned long long magnitude =
-            value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                      : static_cast<unsigned long long>(value);
+        const unsigned long long magnitude = value < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
         const char* sign = value < 0 ? "-" : d.plus ? "+" : d.space ? " " : "";
         return FormatInteger(d, magnitude, sign);
     }
@@ -274,12 +311,11 @@ class Engine {
     }
 
     bool FormatInteger(const Directive& d, unsigned long long value, const char* prefix) {
-        const unsigned base = d.conversion == 'o' ? 8 : (d.conversion == 'd' || d.conversion == 'i' ||
-                                                         d.conversion == 'u')
-                                                            ? 10
-                                                            : 16;
-        const char* const digitSet =
-            d.conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+        const unsigned base = d.conversion == 'o' ? 8
+                              : (d.conversion == 'd' || d.conversion == 'i' || d.conversion == 'u')
+                                  ? 10
+                                  : 16;
+        const char* const digitSet = d.conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
         char digits[24];
         char* const digitsEnd = digits + sizeof digits;
         char* first = digitsEnd;
@@ -308,7 +344,8 @@ class Engine {
         if (d.space) *out++ = ' ';
         if (d.alternate) *out++ = '#';
         if (d.precision >= 0) out += std::sprintf(out, ".%d", static_cast<int>(d.precision));
-        while (*length != 0) *out++ = *length++;
+        while (*length != 0)
+            *out++ = *length++;
         *out++ = static_cast<char>(d.conversion);
         *out = 0;
     }
@@ -376,9 +413,11 @@ class Engine {
         }
         int64_t length = 0;
         if (d.precision < 0) {
-            while (s[length] != 0) ++length;
+            while (s[length] != 0)
+                ++length;
         } else {
-            while (length < d.precision && s[length] != 0) ++length;
+            while (length < d.precision && s[length] != 0)
+                ++length;
         }
         return PutText(d, s, length);
     }
@@ -400,15 +439,31 @@ class Engine {
         if (target == nullptr) return;
         const int32_t count = static_cast<int32_t>(count_);
         switch (length) {
-        case Length::kChar: *static_cast<signed char*>(target) = static_cast<signed char>(count); return;
-        case Length::kShort: *static_cast<short*>(target) = static_cast<short>(count); return;
-        case Length::kLong: *static_cast<long*>(target) = count; return;
-        case Length::kLongLong:
-        case Length::kLongDouble: *static_cast<long long*>(target) = count; return;
-        case Length::kMax: *static_cast<intmax_t*>(target) = count; return;
-        case Length::kSize: *static_cast<std::make_signed_t<std::size_t>*>(target) = count; return;
-        case Length::kPtrdiff: *static_cast<std::ptrdiff_t*>(target) = count; return;
-        case Length::kNone: *static_cast<int*>(target) = count; return;
+            case Length::kChar:
+                *static_cast<signed char*>(target) = static_cast<signed char>(count);
+                return;
+            case Length::kShort:
+                *static_cast<short*>(target) = static_cast<short>(count);
+                return;
+            case Length::kLong:
+                *static_cast<long*>(target) = count;
+                return;
+            case Length::kLongLong:
+            case Length::kLongDouble:
+                *static_cast<long long*>(target) = count;
+                return;
+            case Length::kMax:
+                *static_cast<intmax_t*>(target) = count;
+                return;
+            case Length::kSize:
+                *static_cast<std::make_signed_t<std::size_t>*>(target) = count;
+                return;
+            case Length::kPtrdiff:
+                *static_cast<std::ptrdiff_t*>(target) = count;
+                return;
+            case Length::kNone:
+                *static_cast<int*>(target) = count;
+                return;
         }
     }
 
@@ -442,7 +497,8 @@ class Engine {
         Unit wide[kWidenPiece];
         while (length > 0) {
             const int32_t piece = length < kWidenPiece ? static_cast<int32_t>(length) : kWidenPiece;
-            for (int32_t i = 0; i < piece; ++i) wide[i] = units[i];
+            for (int32_t i = 0; i < piece; ++i)
+                wide[i] = units[i];
             sink_.Put(wide, wide + piece);
             units += piece;
             length -= piece;
@@ -453,7 +509,8 @@ class Engine {
     // the run is only counted.
     void PutRepeated(Unit unit, int64_t length) {
         Unit piece[kPadPiece];
-        for (Unit& u : piece) u = unit;
+        for (Unit& u : piece)
+            u = unit;
         while (length > 0) {
             const int32_t n = length < kPadPiece ? static_cast<int32_t>(length) : kPadPiece;
             sink_.Put(piece, piece + n);

@@ -7,8 +7,7 @@
 
 namespace varnel {
 
-int32_t ky_vswprintf(ky_wchar* buffer, uint32_t count, const ky_wchar* format,
-                     va_list arguments) {
+int32_t ky_vswprintf(ky_wchar* buffer, uint32_t count, const ky_wchar* format, va_list arguments) {
     if (buffer == nullptr || count == 0) {
         BufferChar16Sink nowhere(nullptr, 0);
         return nowhere.vprintf(format, arguments);

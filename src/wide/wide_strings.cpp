@@ -33,8 +33,10 @@ ky_wchar* ky_wcscpy(ky_wchar* dest, const ky_wchar* src) {
 
 ky_wchar* ky_wcsncpy(ky_wchar* dest, const ky_wchar* src, uint32_t n) {
     uint32_t i = 0;
-    for (; i < n && src[i] != 0; ++i) dest[i] = src[i];
-    for (; i < n; ++i) dest[i] = 0;
+    for (; i < n && src[i] != 0; ++i)
+        dest[i] = src[i];
+    for (; i < n; ++i)
+        dest[i] = 0;
     return dest;
 }
 
@@ -46,7 +48,8 @@ ky_wchar* ky_wcscat(ky_wchar* dest, const ky_wchar* src) {
 ky_wchar* ky_wcsncat(ky_wchar* dest, const ky_wchar* src, uint32_t n) {
     ky_wchar* out = dest + detail::UnitLength(dest);
     uint32_t i = 0;
-    for (; i < n && src[i] != 0; ++i) out[i] = src[i];
+    for (; i < n && src[i] != 0; ++i)
+        out[i] = src[i];
     out[i] = 0;
     return dest;
 }
@@ -90,13 +93,15 @@ ky_wchar* ky_wcsrchr(const ky_wchar* s, uint32_t ch) {
 
 uint32_t ky_wcscspn(const ky_wchar* s, const ky_wchar* reject) {
     uint32_t n = 0;
-    while (s[n] != 0 && !Contains(reject, s[n])) ++n;
+    while (s[n] != 0 && !Contains(reject, s[n]))
+        ++n;
     return n;
 }
 
 uint32_t ky_wcsspn(const ky_wchar* s, const ky_wchar* accept) {
     uint32_t n = 0;
-    while (s[n] != 0 && Contains(accept, s[n])) ++n;
+    while (s[n] != 0 && Contains(accept, s[n]))
+        ++n;
     return n;
 }
 
@@ -110,7 +115,8 @@ ky_wchar* ky_wcsstr(const ky_wchar* s, const ky_wchar* pattern) {
     if (*pattern == 0) return Mutable(s);
     for (; *s != 0; ++s) {
         std::size_t i = 0;
-        while (pattern[i] != 0 && s[i] == pattern[i]) ++i;
+        while (pattern[i] != 0 && s[i] == pattern[i])
+            ++i;
         if (pattern[i] == 0) return Mutable(s);
         if (s[i] == 0) return nullptr;  // the rest of s is shorter than pattern
     }
@@ -169,7 +175,8 @@ ky_wchar* ky_wmemmove(ky_wchar* dest, const ky_wchar* src, uint32_t n) {
 }
 
 ky_wchar* ky_wmemset(ky_wchar* s, ky_wchar ch, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) s[i] = ch;
+    for (uint32_t i = 0; i < n; ++i)
+        s[i] = ch;
     return s;
 }
 

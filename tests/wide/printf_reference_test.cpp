@@ -47,21 +47,20 @@ bool SameAsGlibc(const std::string& format, Args... args) {
     StringChar16Sink fromWide;
     const int32_t fromWideCount = fromWide.printf(wideFormat.data(), args...);
     std::vector<ky_wchar> fits(expected.size() + 1, 0xAAAA);
-    const int32_t fitsCount = ky_swprintf(fits.data(), static_cast<uint32_t>(fits.size()),
-                                          wideFormat.data(), args...);
+    const int32_t fitsCount =
+        ky_swprintf(fits.data(), static_cast<uint32_t>(fits.size()), wideFormat.data(), args...);
     // Cut in the middle: the first count - 1 units and a terminator, the full length returned.
     const std::size_t shortSize = expected.size() / 2 + 1;
     std::vector<ky_wchar> cut(shortSize + 1, 0xAAAA);
-    const int32_t cutCount = ky_swprintf(cut.data(), static_cast<uint32_t>(shortSize),
-                                         wideFormat.data(), args...);
+    const int32_t cutCount =
+        ky_swprintf(cut.data(), static_cast<uint32_t>(shortSize), wideFormat.data(), args...);
 
-    const bool same = narrowCount == length && std::string(narrow.data(), narrow.size()) == expected &&
-                      fromNarrowCount == length && Narrow(fromNarrow.c_str()) == expected &&
-                      fromWideCount == length && Narrow(fromWide.c_str()) == expected &&
-                      fitsCount == length && Narrow(fits.data()) == expected &&
-                      cutCount == length &&
-                      Narrow(cut.data()) == expected.substr(0, shortSize - 1) &&
-                      cut[shortSize] == 0xAAAA;
+    const bool same =
+        narrowCount == length && std::string(narrow.data(), narrow.size()) == expected &&
+        fromNarrowCount == length && Narrow(fromNarrow.c_str()) == expected &&
+        fromWideCount == length && Narrow(fromWide.c_str()) == expected && fitsCount == length &&
+        Narrow(fits.data()) == expected && cutCount == length &&
+        Narrow(cut.data()) == expected.substr(0, shortSize - 1) && cut[shortSize] == 0xAAAA;
     EXPECT_TRUE(same) << "format \"" << format << "\": glibc \"" << expected << "\" (" << length
                       << "), 8-bit sink \"" << std::string(narrow.data(), narrow.size()) << "\" ("
                       << narrowCount << "), 16-bit sink \"" << Narrow(fromWide.c_str()) << "\" ("
@@ -90,8 +89,8 @@ std::vector<std::string> Shapes() {
     return shapes;
 }
 
-const long long kIntegers[] = {0, 1, -1, 7, 42, -255, 65535, INT_MIN, INT_MAX, LLONG_MIN,
-                               LLONG_MAX, 0x123456789ALL};
+const long long kIntegers[] = {0,     1,       -1,      7,         42,        -255,
+                               65535, INT_MIN, INT_MAX, LLONG_MIN, LLONG_MAX, 0x123456789ALL};
 
 template <class T>
 bool CheckAll(const std::string& prefix, const std::string& suffix) {
@@ -131,8 +130,8 @@ TEST(PrintfReference, IntegersWithEveryFlagWidthPrecisionAndLength) {
 }
 
 TEST(PrintfReference, FloatingPointWithEveryFlagWidthAndPrecision) {
-    const double values[] = {0.0,     -0.0,     1.5,      -2.25,   0.1,         123456.789,
-                             1e300,   -1e-300,  5e-324,   DBL_MAX, DBL_MIN,     1.0 / 3,
+    const double values[] = {0.0,      -0.0,      1.5,    -2.25,   0.1,         123456.789,
+                             1e300,    -1e-300,   5e-324, DBL_MAX, DBL_MIN,     1.0 / 3,
                              INFINITY, -INFINITY, NAN,    -NAN,    9.9999999e9, 0.5};
     for (const char* conversion : {"e", "E", "f", "F", "g", "G", "a", "A"}) {
         bool ok = true;
@@ -168,8 +167,8 @@ TEST(PrintfReference, PointersAndStarArguments) {
 TEST(PrintfReference, LargeWidthsAndPrecisionsNeedNoFixedBuffer) {
     EXPECT_TRUE(SameAsGlibc("%5000d|%-3000.2000x|%.1100f", -42, 0xabcu, 1e300));
     EXPECT_TRUE(SameAsGlibc("%0100000.99999e", -1.0 / 7));
-    EXPECT_TRUE(SameAsGlibc("%" + std::string(200, '-') + "+5d|%" + std::string(100, '0') + "8x",
-                            3, 0x1fu));
+    EXPECT_TRUE(SameAsGlibc("%" + std::string(200, '-') + "+5d|%" + std::string(100, '0') + "8x", 3,
+                            0x1fu));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,12 @@ TEST(Printf, SwprintfCutsToCountMinusOneAndReportsTheFullLength) {
     struct Case {
         uint32_t count;
         std::string stored;
-    } const cases[] = {{20, "1234-abcdef"}, {12, "1234-abcdef"}, {11, "1234-abcde"},
-                       {8, "1234-ab"},      {2, "1"},            {1, ""}};
+    } const cases[] = {{20, "1234-abcdef"},
+                       {12, "1234-abcdef"},
+                       {11, "1234-abcde"},
+                       {8, "1234-ab"},
+                       {2, "1"},
+                       {1, ""}};
     for (const Case& c : cases) {
         std::vector<ky_wchar> buffer(c.count + 4, 0x7777);
         EXPECT_EQ(ky_swprintf(buffer.data(), c.count, format.data(), 1234, text.data()), 11);
@@ -52,8 +56,8 @@ TEST(Printf, StringsAndCharactersTakeTheSinksWidth) {
     const std::vector<ky_wchar> text = {0x3042, 0x3044, 0x3046, 0};
     StringChar16Sink wide;
     EXPECT_EQ(wide.printf("%4s|%.1s|%c|%c", text.data(), text.data(), 0x4142, 0x1FFFF), 10);
-    const std::vector<ky_wchar> expected = {' ', 0x3042, 0x3044, 0x3046, '|', 0x3042, '|',
-                                            0x4142, '|', 0xFFFF};
+    const std::vector<ky_wchar> expected = {' ',    0x3042, 0x3044, 0x3046, '|',
+                                            0x3042, '|',    0x4142, '|',    0xFFFF};
     EXPECT_EQ(std::vector<ky_wchar>(wide.data(), wide.data() + wide.size()), expected);
 
     // An 8-bit format's bytes widen to the units of the same value.
@@ -76,8 +80,8 @@ TEST(Printf, EveryDirectiveWithAnArgumentConsumesIt) {
     char pointer[64];
     std::snprintf(pointer, sizeof pointer, "%p", static_cast<void*>(&object));
     StringCharSink sink;
-    sink.printf("%p %d|%*d|%5%%d|%P|%.*f %d", static_cast<void*>(&object), 1, 5, 42, 2, 0xabcu,
-                3, 2.5, 9);
+    sink.printf("%p %d|%*d|%5%%d|%P|%.*f %d", static_cast<void*>(&object), 1, 5, 42, 2, 0xabcu, 3,
+                2.5, 9);
     EXPECT_EQ(std::string(sink.c_str()), std::string(pointer) + " 1|   42|%2|ABC|2.500 9");
     // Conversions C does not define take nothing and print nothing.
     StringCharSink dropped;
@@ -97,7 +101,8 @@ TEST(Printf, CountStoredInTheLengthModifiersType) {
     sink.printf("abcd%hhn", reinterpret_cast<signed char*>(&g.value));
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&g.value);
     EXPECT_EQ(bytes[0], 4);
-    for (int i = 1; i < 8; ++i) EXPECT_EQ(bytes[i], 0xEE) << "%hhn wrote byte " << i;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(bytes[i], 0xEE) << "%hhn wrote byte " << i;
 
     short s = -1;
     int i = -1;
@@ -106,8 +111,8 @@ TEST(Printf, CountStoredInTheLengthModifiersType) {
     std::size_t z = 0;
     intmax_t j = -1;
     StringChar16Sink wide;
-    EXPECT_EQ(wide.printf(W("%5d%hn%n%s%ln%lln%zn%jn%n").data(), 1, &s, &i, W("xy").data(), &l,
-                          &ll, &z, &j, nullptr),
+    EXPECT_EQ(wide.printf(W("%5d%hn%n%s%ln%lln%zn%jn%n").data(), 1, &s, &i, W("xy").data(), &l, &ll,
+                          &z, &j, nullptr),
               7);
     EXPECT_EQ(s, 5);
     EXPECT_EQ(i, 5);
@@ -115,8 +120,10 @@ TEST(Printf, CountStoredInTheLengthModifiersType) {
     EXPECT_EQ(ll, 7);
     EXPECT_EQ(z, 7u);
     EXPECT_EQ(j, 7);
-    for (unsigned char b : g.before) EXPECT_EQ(b, 0xEE);
-    for (unsigned char b : g.after) EXPECT_EQ(b, 0xEE);
+    for (unsigned char b : g.before)
+        EXPECT_EQ(b, 0xEE);
+    for (unsigned char b : g.after)
+        EXPECT_EQ(b, 0xEE);
 }
 
 TEST(Printf, FormatEndsAndEmptyFormats) {
@@ -130,12 +137,12 @@ TEST(Printf, FormatEndsAndEmptyFormats) {
 
 TEST(Printf, ImpossibleFormatsFailWithMinusOne) {
     const char* const refused[] = {
-        "%2147483648d",        // width above INT32_MAX
-        "%.99999999999d",      // precision above INT32_MAX
-        "%1$d",                // numbered arguments
-        "%S",                  // a wide string of a width Varnel does not use
+        "%2147483648d",    // width above INT32_MAX
+        "%.99999999999d",  // precision above INT32_MAX
+        "%1$d",            // numbered arguments
+        "%S",              // a wide string of a width Varnel does not use
         "%C",
-        "%2147483647d%d",      // the count would pass INT32_MAX
+        "%2147483647d%d",  // the count would pass INT32_MAX
         "x%.2147483647d",
     };
     for (const char* format : refused) {
@@ -153,8 +160,7 @@ TEST(Printf, HugeFieldsIntoSmallBuffersAreCountedNotStored) {
     EXPECT_EQ(ky_swprintf(buffer.data(), 9, W("%2147483646d|").data(), 5), INT32_MAX);
     EXPECT_EQ(Narrow(buffer.data()), "        ");
     EXPECT_EQ(buffer[9], 0x7777);
-    EXPECT_EQ(ky_swprintf(buffer.data(), 9, W("%-2000000000s").data(), W("ab").data()),
-              2000000000);
+    EXPECT_EQ(ky_swprintf(buffer.data(), 9, W("%-2000000000s").data(), W("ab").data()), 2000000000);
     EXPECT_EQ(Narrow(buffer.data()), "ab      ");
 }
 

@@ -16,8 +16,7 @@ namespace varnel {
 // written when count is 0), and the result is the length of the complete output, so a result
 // of count or more means the output was cut. -1 if the format cannot be carried out.
 int32_t ky_swprintf(ky_wchar* buffer, uint32_t count, const ky_wchar* format, ...);
-int32_t ky_vswprintf(ky_wchar* buffer, uint32_t count, const ky_wchar* format,
-                     va_list arguments);
+int32_t ky_vswprintf(ky_wchar* buffer, uint32_t count, const ky_wchar* format, va_list arguments);
 
 // Writes each unit as two bytes in this machine's byte order to stdout, with no byte-order
 // mark, and does not flush. Returns the number of units of the output, or -1.
