@@ -1,7 +1,7 @@
 // Strings built from text of the other width through an external encoding: a string sink
-// behind a converter sink, the text put through, and the result shared once the converter
-// sink has been destroyed (its destruction finishes the encoder or decoder, which writes what
-// a stateful encoding still owes; a flush alone does not). The string classes declare these
+// behind a converter sink, the text put through, the converter sink finished (which writes
+// what a stateful encoding still owes, and raises what the behavior refuses about the end of
+// the text), and the result shared once it has been destroyed. The string classes declare these
 // members; they are compiled here because they need the converters, which build on strings.
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
@@ -19,6 +19,9 @@ ky_string Encode(const ky_wchar* begin, const ky_wchar* end, const ExternalEncod
     {
         InternalEncodingConverterSink converter(InternalEncoding::Unicode(), encoding, bytes);
         if (begin != nullptr && begin != end) converter.Put(begin, end);
+        // Finished here, not by the destructor, so that a behavior refusing what the end of
+        // the text leaves over can throw to the caller.
+        converter.Finish();
         converter.Flush();
     }
     return bytes.str();
@@ -29,6 +32,7 @@ ky_wstring Decode(const char* begin, const char* end, const ExternalEncoding& en
     {
         ExternalEncodingConverterSink converter(encoding, InternalEncoding::Unicode(), units);
         if (begin != nullptr && begin != end) converter.Put(begin, end);
+        converter.Finish();
         converter.Flush();
     }
     return units.str();

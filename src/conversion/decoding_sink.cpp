@@ -27,6 +27,10 @@ void DecodingSink::Flush() {
     output_.Flush();
 }
 
+void DecodingSink::Finish() {
+    FinishDecoder();
+}
+
 VarnelBehavior* DecodingSink::SetBehavior(VarnelBehavior* behavior) {
     decoder_->SetBehavior(behavior);
     return CharSink::SetBehavior(behavior);

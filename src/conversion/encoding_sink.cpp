@@ -27,6 +27,10 @@ void EncodingSink::Flush() {
     output_.Flush();
 }
 
+void EncodingSink::Finish() {
+    FinishEncoder();
+}
+
 VarnelBehavior* EncodingSink::SetBehavior(VarnelBehavior* behavior) {
     encoder_->SetBehavior(behavior);
     return Char16Sink::SetBehavior(behavior);

@@ -12,6 +12,11 @@ TranscodingSink::TranscodingSink(Char16Sink& output, const InternalEncoding& fro
 }
 
 TranscodingSink::~TranscodingSink() {
+    Finish();
+    delete transcoder_;
+}
+
+void TranscodingSink::Finish() {
     ky_wchar buffer[kBufferUnits];
     for (;;) {
         ky_wchar* out = buffer;
@@ -19,7 +24,6 @@ TranscodingSink::~TranscodingSink() {
         if (out != buffer) output_.Put(buffer, out);
         if (result != kOutputFull || out == buffer) break;
     }
-    delete transcoder_;
 }
 
 void TranscodingSink::Flush() {

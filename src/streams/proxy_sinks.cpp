@@ -12,6 +12,10 @@ void CharProxySink::Flush() {
     if (proxy_ != nullptr) proxy_->Flush();
 }
 
+void CharProxySink::Finish() {
+    owned_.FinishAll();
+}
+
 int32_t CharProxySink::RemainingCapacity() const {
     return proxy_ != nullptr ? proxy_->RemainingCapacity() : 0;
 }
@@ -47,6 +51,10 @@ Char16ProxySink::~Char16ProxySink() = default;
 
 void Char16ProxySink::Flush() {
     if (proxy_ != nullptr) proxy_->Flush();
+}
+
+void Char16ProxySink::Finish() {
+    owned_.FinishAll();
 }
 
 // The 16-bit protocol does not pass the downstream capacity on: producers of 16-bit text

@@ -247,12 +247,17 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheDecodingSinkReadyToGoOn) {
         EXPECT_THROW(converter.Put(bytes.data(), bytes.data() + bytes.size()), Strict);
         EXPECT_EQ(output.units, (Units{'a'}));
         converter.Put("c");
-        // A lead byte cut off by the end is reported from the destructor, which cannot let
-        // the handler's exception out: it is swallowed and the stage still goes.
+        // A lead byte cut off by the end: Finish lets the handler's exception out, and the
+        // sink takes input afresh after it.
+        converter.Put("\x81");
+        EXPECT_THROW(converter.Finish(), Strict);
+        converter.Put("d");
+        // Left to the destructor, which cannot let the exception out: it is swallowed and the
+        // stage still goes.
         converter.Put("\x81");
     }
-    EXPECT_EQ(output.units, (Units{'a', 'c'}));
-    EXPECT_EQ(behavior.calls, 2);
+    EXPECT_EQ(output.units, (Units{'a', 'c', 'd'}));
+    EXPECT_EQ(behavior.calls, 3);
     EXPECT_EQ(toy.Log().destroyed, (std::vector<char>{'D'}));
 }
 

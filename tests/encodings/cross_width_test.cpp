@@ -89,5 +89,25 @@ TEST(CrossWidth, AFailedConversionKeepsTheOldValue) {
     VarnelBehavior::SetDefaultBehavior(previous);
 }
 
+// Regression: a problem met only when the conversion is finished (a sequence cut off by the
+// end) was raised in the converter sink's destructor, which swallowed the exception, so the
+// string took the shortened text and the caller heard nothing.
+TEST(CrossWidth, AProblemAtTheEndIsRaisedToo) {
+    ThrowingBehavior strict;
+    VarnelBehavior* previous = VarnelBehavior::SetDefaultBehavior(&strict);
+    ky_wstring units = Wide(u"old");
+    EXPECT_THROW(units.assign("a\xE3\x81", ExternalEncoding::Unicode20UTF8()), std::runtime_error);
+    EXPECT_EQ(Units(units), u"old");
+    EXPECT_THROW(ky_wstring(ky_string("a\xE3"), ExternalEncoding::Unicode20UTF8()),
+                 std::runtime_error);
+    // The byte stage of a variant encoding is finished before its second stage.
+    EXPECT_THROW(units.assign("\xFF\xFE"
+                              "a",
+                              ExternalEncoding::Unicode20ByteStream()),
+                 std::runtime_error);
+    EXPECT_EQ(Units(units), u"old");
+    VarnelBehavior::SetDefaultBehavior(previous);
+}
+
 }  // namespace
 }  // namespace varnel

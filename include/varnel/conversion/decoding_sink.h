@@ -36,6 +36,8 @@ class DecodingSink final : public CharSink, public ProblemSolver_8_to_16 {
 
     // Passed on to the output sink; the decoder is not finished.
     void Flush() override;
+    // Finishes the decoder into the output sink; what a handler throws leaves from here.
+    void Finish() override;
 
     void InsertInput(const unsigned char* begin, const unsigned char* end) override;
     void InsertOutput(const ky_wchar* begin, const ky_wchar* end) override;

@@ -117,7 +117,8 @@ class InternalEncodingConverter final : public Char16ProxySource {
 
 // A byte sink: takes bytes of `from` and writes 16-bit units of an internal encoding, or bytes
 // of another external encoding, into `output`. Equal encodings are decoded and encoded again.
-// Deleting it finishes both stages into `output`.
+// Finish() finishes both stages into `output`, front stage first, and lets what the behavior
+// throws about the end of the input out; deleting the sink does the same, but must swallow it.
 class ExternalEncodingConverterSink final : public CharProxySink {
   public:
     ExternalEncodingConverterSink(const ExternalEncoding& from, const InternalEncoding& to,

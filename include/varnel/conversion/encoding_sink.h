@@ -39,6 +39,8 @@ class EncodingSink final : public Char16Sink, public ProblemSolver_16_to_8 {
 
     // Passed on to the output sink; the encoder is not finished.
     void Flush() override;
+    // Finishes the encoder into the output sink; what a handler throws leaves from here.
+    void Finish() override;
 
     void InsertInput(const ky_wchar* begin, const ky_wchar* end) override;
     void InsertOutput(const unsigned char* begin, const unsigned char* end) override;

@@ -30,6 +30,8 @@ class TranscodingSink final : public Char16Sink {
 
     // Passed on to the output sink; the transcoder is not finished.
     void Flush() override;
+    // Finishes the transcoder into the output sink.
+    void Finish() override;
 
     VarnelBehavior* SetBehavior(VarnelBehavior* behavior) override;
 

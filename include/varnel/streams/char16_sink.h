@@ -43,6 +43,8 @@ class Char16Sink : public VarnelPlaceable, public virtual VarnelActor {
     virtual void Flush() = 0;
     // How many more units the sink can take; -1 means no limit.
     virtual int32_t RemainingCapacity() const { return -1; }
+    // As CharSink::Finish.
+    virtual void Finish() {}
 
   protected:
     virtual void PutBuffer(const ky_wchar* begin, const ky_wchar* end) = 0;

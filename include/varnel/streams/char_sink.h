@@ -49,6 +49,12 @@ class CharSink : public VarnelPlaceable, public virtual VarnelActor {
     virtual int32_t RemainingCapacity() const { return -1; }
     // Tells a bounded sink that the producer had to cut its output: nothing more is stored.
     virtual void MarkAsTruncated() {}
+    // The producer has no more input: a converting sink writes now what its decoder or encoder
+    // still owes (a sequence cut off by the end reported, a stateful encoding's return to its
+    // initial state), where a behavior that refuses a problem can still throw to the caller;
+    // left to the destructor, such an exception could only be swallowed. Later input starts
+    // afresh. The base does nothing; proxy sinks finish the objects they own, in slot order.
+    virtual void Finish() {}
 
   protected:
     virtual void PutBuffer(const unsigned char* begin, const unsigned char* end) = 0;

@@ -30,6 +30,8 @@ class CharProxySink : public CharSink {
     // The downstream sink's, or 0 without one.
     int32_t RemainingCapacity() const override;
     // MarkAsTruncated is the base's, which does nothing: it is not passed downstream.
+    // Finishes the owned objects in slot order; the downstream sink only if it is owned.
+    void Finish() override;
 
     // Replaces the downstream sink; a non-null one also hands its behavior to this proxy and
     // the objects it owns (through the virtual SetBehavior).
@@ -68,6 +70,7 @@ class Char16ProxySink : public Char16Sink {
     void Flush() override;
     // Not forwarded: -1 (no limit) whatever the downstream sink can take, or 0 without one.
     int32_t RemainingCapacity() const override;
+    void Finish() override;
 
     void SetProxy(Char16Sink* proxy);
     Char16Sink* GetProxy() const { return proxy_; }

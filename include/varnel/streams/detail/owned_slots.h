@@ -30,6 +30,14 @@ class OwnedSlots {
     void RecordSecond(Second* object) { Record(second_, object); }
     void RecordSecond16(Second16* object) { Record(second16_, object); }
 
+    // Sinks only: finishes the owned objects in slot order, the front stage of a converter
+    // first, so what it still owes reaches the later stage before that one finishes.
+    void FinishAll() {
+        if (first_ != nullptr) first_->Finish();
+        if (second_ != nullptr) second_->Finish();
+        if (second16_ != nullptr) second16_->Finish();
+    }
+
     void SetBehavior(VarnelBehavior* behavior) {
         if (first_ != nullptr) first_->SetBehavior(behavior);
         if (second_ != nullptr) second_->SetBehavior(behavior);
