@@ -5,8 +5,9 @@
 namespace varnel {
 namespace {
 
-// Deeper than any real grammar (four bytes); a lead chain this long is a cycle.
-constexpr int kMaxDepth = 8;
+// Deeper than any real grammar (four bytes); a lead chain longer is a cycle. A state at depth
+// d is read after d lead bytes, so a lead byte there makes d + 1.
+constexpr int kMaxDepth = ByteGrammar::kMostLeadBytes;
 
 ByteGrammarRecord gSingleByteGrammar[] = {{0, ByteGrammar::kFinal, 0, 0, 0},
                                           {256, ByteGrammar::kIllegal, 0, 0, 0}};

@@ -12,6 +12,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/byte_grammar.h>
 #include <varnel/encodings/detail/forced_direct_set.h>
+#include <varnel/encodings/table_decoder.h>
 
 #include "encodings/table_coding_loops.h"
 
@@ -19,7 +20,7 @@ namespace varnel {
 namespace detail {
 
 template <typename Encoding>
-class TableDecoderFor final : public ExternalDecoder {
+class TableDecoderFor final : public TableDecoderBase {
   public:
     explicit TableDecoderFor(const Encoding& encoding) : encoding_(encoding) {}
 
@@ -33,13 +34,9 @@ class TableDecoderFor final : public ExternalDecoder {
                                 forced_.For(*this, encoding_.IsBasedOnASCII()), state_, in, inEnd,
                                 out, outEnd);
     }
-    int32_t Finish(ky_wchar*&, ky_wchar*) override { return kFinished; }
-    void Reset() override { state_ = ByteGrammarState(); }
 
   private:
     const Encoding& encoding_;
-    ByteGrammarState state_;
-    ForcedDirectSet forced_;
 };
 
 template <typename Encoding>

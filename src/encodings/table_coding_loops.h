@@ -6,12 +6,14 @@
 // consuming every byte read: a byte that breaks an unfinished multi-byte sequence is left in
 // the input. The problem (kIllegalByteSequence) covers the unfinished sequence only, and the
 // next call decodes that byte afresh from the initial state, so an ASCII quote or angle
-// bracket after a stray lead byte is never swallowed with it.
+// bracket after a stray lead byte is never swallowed with it. The decoder keeps the lead bytes
+// of the sequence under way, so that Finish can name a sequence the end cut off.
 #pragma once
 
 #include <varnel/encoding/conversion_result.h>
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/byte_grammar.h>
+#include <varnel/encodings/table_decoder.h>
 #include <varnel/foundation/types.h>
 
 #include <varnel/encodings/detail/forced_direct_set.h>
@@ -27,24 +29,28 @@ constexpr std::ptrdiff_t kTableEncoderRoom = 4;
 // `map(code, unit)`: true and the unit when the dense code has a character.
 template <typename Map>
 int32_t DecodeTableBytes(const ByteGrammar& grammar, const Map& map, const ForcedDirectSet* forced,
-                         ByteGrammarState& state, const unsigned char*& in,
+                         TableDecodeState& state, const unsigned char*& in,
                          const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (out == outEnd) return kOutputFull;
         const unsigned char byte = *in;
-        const bool initial = state.Initial();
+        const bool initial = state.grammar.Initial();
         if (forced != nullptr && initial && forced->Has(byte)) {
             *out++ = byte;
             ++in;
             continue;
         }
         uint32_t code = 0;
-        const int32_t kind = grammar.Step(state, byte, code);
+        const int32_t kind = grammar.Step(state.grammar, byte, code);
         if (kind == ByteGrammar::kLead) {
+            // The grammar allows no longer run of lead bytes.
+            if (state.pendingLength < ByteGrammar::kMostLeadBytes)
+                state.pending[state.pendingLength++] = byte;
             ++in;
             continue;
         }
+        state.pendingLength = 0;
         if (kind == ByteGrammar::kFinal) {
             ++in;
             ky_wchar unit = 0;

@@ -5,6 +5,31 @@
 #include "encodings/table_coding_loops.h"
 
 namespace varnel {
+namespace detail {
+
+TableDecoderBase::~TableDecoderBase() = default;
+
+int32_t TableDecoderBase::Finish(ky_wchar*&, ky_wchar*) {
+    // Reported once: the state is back at rest, so the next Finish answers kFinished, while the
+    // bytes stay in `pending` for the problem record.
+    state_.unfinishedLength = state_.pendingLength;
+    state_.grammar = ByteGrammarState();
+    state_.pendingLength = 0;
+    return state_.unfinishedLength != 0 ? kIllegalByteSequence : kFinished;
+}
+
+void TableDecoderBase::UnfinishedInput(const unsigned char*& begin,
+                                       const unsigned char*& end) const {
+    const bool cut = state_.unfinishedLength != 0;
+    begin = cut ? state_.pending : nullptr;
+    end = cut ? state_.pending + state_.unfinishedLength : nullptr;
+}
+
+void TableDecoderBase::Reset() {
+    state_ = TableDecodeState();
+}
+
+}  // namespace detail
 
 TableDecoder::TableDecoder(const TableDrivenEncoding& encoding) : encoding_(encoding) {}
 
@@ -19,14 +44,6 @@ int32_t TableDecoder::Decode(const unsigned char*& in, const unsigned char* inEn
     return detail::DecodeTableBytes(encoding_.Grammar(), map,
                                     forced_.For(*this, encoding_.IsBasedOnASCII()), state_, in,
                                     inEnd, out, outEnd);
-}
-
-int32_t TableDecoder::Finish(ky_wchar*&, ky_wchar*) {
-    return kFinished;
-}
-
-void TableDecoder::Reset() {
-    state_ = ByteGrammarState();
 }
 
 }  // namespace varnel

@@ -106,7 +106,9 @@ TEST_F(TableCoders, DecodeCases) {
         {"code without a character, whole sequence consumed",
          {0x81, 0x41, 0x42},
          {Problem(4), 0x42}},
-        {"lead byte cut off by the end is dropped", {0x41, 0x81}, {0x41}},
+        {"lead byte cut off by the end is reported", {0x41, 0x81}, {0x41, Problem(3)}},
+        {"breaking byte is a lead byte cut off by the end", {0x81, 0xFE}, {Problem(3), Problem(3)}},
+        {"cut off after a broken sequence", {0x81, 0x22, 0x81}, {Problem(3), 0x22, Problem(3)}},
         {"mapped single byte", {0x5C}, {0xA5}},
     };
     for (const DecodeCase& c : cases) {
@@ -140,12 +142,6 @@ TEST_F(TableCoders, DecodeEdges) {
     EXPECT_EQ(out, buffer);
     EXPECT_EQ(decoder->Decode(in, bytes + 2, out, buffer), kOutputFull);
     EXPECT_EQ(in, bytes);
-    // A lone lead byte: Finish owes nothing.
-    const unsigned char lead[] = {0x81};
-    in = lead;
-    EXPECT_EQ(decoder->Decode(in, lead + 1, out, buffer + 2), kInputExhausted);
-    EXPECT_EQ(decoder->Finish(out, buffer + 2), kFinished);
-    EXPECT_EQ(out, buffer);
 }
 
 TEST_F(TableCoders, EncodeCases) {

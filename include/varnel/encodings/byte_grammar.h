@@ -39,6 +39,9 @@ class ByteGrammar final {
     static constexpr int32_t kFinal = 0;
     static constexpr int32_t kLead = 1;
     static constexpr int32_t kIllegal = 2;
+    // The longest run of lead bytes a grammar may have before its final byte; deeper chains
+    // are taken for a cycle.
+    static constexpr int kMostLeadBytes = 8;
 
     struct Entry {
         uint32_t kind;
