@@ -31,7 +31,8 @@ VarnelBehavior::VarnelBehavior()
 VarnelBehavior::VarnelBehavior(const VarnelBehavior& other)
     : displayAutoDetectMessages_(other.displayAutoDetectMessages_),
       forcedDirectMapping_(other.forcedDirectMapping_),
-      externalSubstitute_(CopyOf(other.externalSubstitute_)) {}
+      externalSubstitute_(CopyOf(other.externalSubstitute_)),
+      strictUTF8_(other.strictUTF8_) {}
 
 VarnelBehavior::VarnelBehavior(const VarnelBehavior* other)
     : VarnelBehavior(other != nullptr ? *other : *GetDefaultBehavior()) {}
@@ -39,6 +40,7 @@ VarnelBehavior::VarnelBehavior(const VarnelBehavior* other)
 VarnelBehavior& VarnelBehavior::operator=(const VarnelBehavior& other) {
     displayAutoDetectMessages_ = other.displayAutoDetectMessages_;
     forcedDirectMapping_ = other.forcedDirectMapping_;
+    strictUTF8_ = other.strictUTF8_;
     return *this;
 }
 
@@ -82,6 +84,12 @@ bool VarnelBehavior::DisplayAutoDetectMessages() const {
 bool VarnelBehavior::SetDisplayAutoDetectMessages(bool display) {
     const bool previous = displayAutoDetectMessages_;
     displayAutoDetectMessages_ = display;
+    return previous;
+}
+
+bool VarnelBehavior::SetStrictUTF8(bool strict) {
+    const bool previous = strictUTF8_;
+    strictUTF8_ = strict;
     return previous;
 }
 

@@ -16,6 +16,10 @@ inline bool IsLowSurrogate(uint32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+inline bool IsSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 inline uint32_t CombineSurrogates(uint32_t high, uint32_t low) {
     return ((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
 }

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <varnel/conversion/behavior.h>
+
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 #include "encodings/utf8_three_byte_blocks.h"
@@ -17,15 +19,16 @@ namespace {
 
 // One well-formed sequence of its shortest form and in range, when it is whole in the range
 // starting at `p` with `available` bytes; its length, or 0 when it needs the step-by-step path.
-// Two units of room must be left.
+// Two units of room must be left. With `strict`, an encoded surrogate needs the step-by-step
+// path too, which refuses it.
 inline int DecodeSequence(const unsigned char* p, std::ptrdiff_t available, bool supplementary,
-                          ky_wchar* o) {
+                          bool strict, ky_wchar* o) {
     const unsigned byte = p[0];
     if (byte >= 0xE0 && byte < 0xF0) {
         if (available < 3 || !detail::IsUTF8Continuation(p[1]) || !detail::IsUTF8Continuation(p[2]))
             return 0;
         const uint32_t value = ((byte & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-        if (value < 0x800) return 0;
+        if (value < 0x800 || (strict && detail::IsSurrogate(value))) return 0;
         o[0] = static_cast<ky_wchar>(value);
         return 3;
     }
@@ -88,6 +91,8 @@ UTF8Decoder::UTF8Decoder(bool supplementary) : supplementary_(supplementary) {}
 
 int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
+    // Read once per call: the behavior may be changed between calls, not during one.
+    strict_ = GetBehavior() != nullptr && GetBehavior()->StrictUTF8();
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < 2) return kOutputFull;
@@ -132,6 +137,7 @@ int32_t UTF8Decoder::Complete(ky_wchar*& out) {
     const bool overlong = value < minimum_;
     ClearSequence();
     if (overlong) return kIllegalByteSequence;
+    if (strict_ && detail::IsSurrogate(value)) return kIllegalByteSequence;
     if (value <= 0xFFFF) {
         *out++ = static_cast<ky_wchar>(value);
         return kInputExhausted;
@@ -161,14 +167,14 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                 o += count;
                 continue;
             }
-            const int length = DecodeSequence(p, kAsciiBlock, supplementary_, o);
+            const int length = DecodeSequence(p, kAsciiBlock, supplementary_, strict_, o);
             if (length == 0) break;
             p += length;
             o += length == 4 ? 2 : 1;
             if (length == 3) {
                 // Kana and ideographs come in runs: five sequences a step where the
                 // processor allows.
-                detail::DecodeThreeByteBlocks(p, inEnd, o, outEnd);
+                detail::DecodeThreeByteBlocks(p, inEnd, o, outEnd, strict_);
                 if (p > lastIn || o > lastOut) break;
             }
         }
@@ -178,7 +184,7 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
             *o++ = *p++;
             continue;
         }
-        const int length = DecodeSequence(p, inEnd - p, supplementary_, o);
+        const int length = DecodeSequence(p, inEnd - p, supplementary_, strict_, o);
         if (length == 0) break;
         p += length;
         o += length == 4 ? 2 : 1;

@@ -83,7 +83,7 @@ constexpr std::ptrdiff_t kUnitsStored = 8;
 
 __attribute__((target("ssse3"))) void DecodeBlocks(const unsigned char*& in,
                                                    const unsigned char* inEnd, ky_wchar*& out,
-                                                   const ky_wchar* outEnd) {
+                                                   const ky_wchar* outEnd, bool strict) {
     const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kSequenceMask));
     const __m128i bits = _mm_load_si128(reinterpret_cast<const __m128i*>(kSequenceBits));
     // Lane k of the units: the two continuation bytes of sequence k (last one low), and its
@@ -96,6 +96,8 @@ __attribute__((target("ssse3"))) void DecodeBlocks(const unsigned char*& in,
     const __m128i lowSix = _mm_set1_epi16(0x003F);
     const __m128i highSix = _mm_set1_epi16(0x3F00);
     const __m128i leadBits = _mm_set1_epi16(0x000F);
+    const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
 
     const unsigned char* p = in;
     ky_wchar* o = out;
@@ -112,6 +114,10 @@ __attribute__((target("ssse3"))) void DecodeBlocks(const unsigned char*& in,
         // An overlong form (below U+0800) goes to the byte-by-byte path, which refuses it.
         const __m128i overlong = _mm_cmplt_epi16(_mm_xor_si128(units, bias), smallest);
         if ((_mm_movemask_epi8(overlong) & 0x03FF) != 0) break;
+        if (strict) {
+            const __m128i encoded = _mm_cmpeq_epi16(_mm_and_si128(units, surrogateBits), surrogate);
+            if ((_mm_movemask_epi8(encoded) & 0x03FF) != 0) break;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), units);
         p += 3 * kSequences;
         o += kSequences;
@@ -132,8 +138,8 @@ void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned 
 }
 
 void DecodeThreeByteBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
-                           const ky_wchar* outEnd) {
-    if (gHasSsse3) DecodeBlocks(in, inEnd, out, outEnd);
+                           const ky_wchar* outEnd, bool strict) {
+    if (gHasSsse3) DecodeBlocks(in, inEnd, out, outEnd, strict);
 }
 
 #else
@@ -142,8 +148,8 @@ void DecodeThreeByteBlocks(const unsigned char*& in, const unsigned char* inEnd,
 void EncodeThreeByteBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
                            bool) {}
 
-void DecodeThreeByteBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&,
-                           const ky_wchar*) {}
+void DecodeThreeByteBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&, const ky_wchar*,
+                           bool) {}
 
 #endif
 

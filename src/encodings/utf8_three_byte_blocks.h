@@ -19,9 +19,10 @@ void EncodeThreeByteBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned 
 // its shortest form, at least 16 bytes are left before `inEnd` (a block loads 16) and eight
 // units of room before `outEnd` (a block stores eight to write five). Stops at the first block
 // that does not qualify; does nothing where the vector step is not available. The units are
-// those of the byte-by-byte path.
+// those of the byte-by-byte path. With `strict`, a block holding an encoded surrogate does not
+// qualify either.
 void DecodeThreeByteBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
-                           const ky_wchar* outEnd);
+                           const ky_wchar* outEnd, bool strict);
 
 }  // namespace detail
 }  // namespace varnel

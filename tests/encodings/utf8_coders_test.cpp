@@ -1,5 +1,6 @@
 // The UTF-8 decoder and encoder, driven directly: glibc iconv over every BMP unit and every
 // supplementary code point, then the cases that iconv cannot judge.
+#include <varnel/conversion/behavior.h>
 #include <varnel/encodings/utf8_decoder.h>
 #include <varnel/encodings/utf8_encoder.h>
 
@@ -163,6 +164,63 @@ TEST(UTF8Decoder, RunsOfThreeByteSequencesAroundAnOddOne) {
             EXPECT_EQ(Decode(true, bytes), want) << c.what << " after " << before;
             EXPECT_EQ(Decode(true, bytes, 1), want) << c.what << " after " << before;
             EXPECT_EQ(Decode(true, bytes, 0, 9), want) << c.what << " after " << before;
+        }
+    }
+}
+
+// With strict UTF-8 on the behavior, an encoded surrogate (and so each half of a CESU-8 pair)
+// is an illegal sequence of its three bytes; off, it is the unit it names. Inside runs long
+// enough for the block paths, split at every byte, and in a small output buffer alike.
+TEST(UTF8Decoder, StrictBehaviorRefusesEncodedSurrogates) {
+    struct Case {
+        const char* what;
+        Bytes odd;
+        Trace lenient;
+        Trace strict;
+    };
+    const Case cases[] = {
+        {"high surrogate", {0xED, 0xA0, 0x80}, {0xD800}, {Problem(3)}},
+        {"low surrogate", {0xED, 0xBF, 0xBF}, {0xDFFF}, {Problem(3)}},
+        {"CESU-8 pair",
+         {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80},
+         {0xD83D, 0xDE00},
+         {Problem(3), Problem(3)}},
+        {"last before the surrogates", {0xED, 0x9F, 0xBF}, {0xD7FF}, {0xD7FF}},
+        {"first after them", {0xEE, 0x80, 0x80}, {0xE000}, {0xE000}},
+        {"a real pair", {0xF0, 0x9F, 0x98, 0x80}, {0xD83D, 0xDE00}, {0xD83D, 0xDE00}},
+    };
+    VarnelBehavior strict;
+    EXPECT_FALSE(strict.SetStrictUTF8(true));
+    const VarnelBehavior copied(strict);
+    EXPECT_TRUE(copied.StrictUTF8());
+    EXPECT_FALSE(VarnelBehavior().StrictUTF8());
+    for (const Case& c : cases) {
+        for (int before : {0, 5, 11}) {
+            for (bool on : {false, true}) {
+                Bytes bytes;
+                Trace want;
+                for (int i = 0; i < before; ++i) {
+                    bytes.insert(bytes.end(), {0xE4, 0xB8, 0x80});
+                    want.push_back(0x4E00);
+                }
+                bytes.insert(bytes.end(), c.odd.begin(), c.odd.end());
+                const Trace& odd = on ? c.strict : c.lenient;
+                want.insert(want.end(), odd.begin(), odd.end());
+                for (int i = 0; i < 12; ++i) {
+                    bytes.insert(bytes.end(), {0xE3, 0x81, 0x82});
+                    want.push_back(0x3042);
+                }
+                VarnelBehavior lenient;
+                for (std::size_t chunk : {0, 1, 2}) {
+                    UTF8Decoder decoder(true);
+                    decoder.SetBehavior(on ? &strict : &lenient);
+                    EXPECT_EQ(test::Decode(decoder, bytes, chunk), want)
+                        << c.what << " after " << before << (on ? " strict" : "");
+                }
+                UTF8Decoder small(true);
+                small.SetBehavior(on ? &strict : &lenient);
+                EXPECT_EQ(test::Decode(small, bytes, 0, 7), want) << c.what << " in 7 units";
+            }
         }
     }
 }

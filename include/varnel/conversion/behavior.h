@@ -51,6 +51,14 @@ class VarnelBehavior {
     // string makes unencodable characters vanish.
     virtual void SetExternalSubstitute(const char* substitute);
 
+    // Strict UTF-8, off by default: the UTF-8 decoders then take a surrogate encoded on its
+    // own (ED A0 80 is U+D800), and so each half of a CESU-8 pair, as an illegal sequence
+    // instead of the unit it names. Off, such sequences decode to those units, so that 16-bit
+    // text holding lone surrogates survives a round trip through UTF-8. Returns the previous
+    // value.
+    bool StrictUTF8() const { return strictUTF8_; }
+    bool SetStrictUTF8(bool strict);
+
     // The behavior last installed with SetDefaultBehavior, or the built-in one. Attach
     // installs the built-in one, so this only reads and may be called from any thread.
     static VarnelBehavior* GetDefaultBehavior();
@@ -70,6 +78,7 @@ class VarnelBehavior {
     bool displayAutoDetectMessages_;
     const char* forcedDirectMapping_;
     char* externalSubstitute_;
+    bool strictUTF8_ = false;
 
     static VarnelBehavior* gGlobalDefaultBehavior;
 };

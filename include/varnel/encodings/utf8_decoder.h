@@ -19,7 +19,9 @@ namespace varnel {
 // - kNoCharacterDefined: a value above U+10FFFF (the five- and six-byte forms allow up to
 //   0x7FFFFFFF), or above U+FFFF when supplementary values are off.
 // Encoded surrogates (ED A0 80 is U+D800) are taken as the units they name, so that the
-// encoder's three-byte form of an unpaired surrogate reads back as that surrogate.
+// encoder's three-byte form of an unpaired surrogate reads back as that surrogate; when the
+// behavior asks for strict UTF-8 (VarnelBehavior::StrictUTF8) each is kIllegalByteSequence
+// instead, covering its three bytes.
 //
 // A sequence cut off by the end of the input is not dropped: Finish answers
 // kIllegalByteSequence for it once, and UnfinishedInput names its bytes.
@@ -50,6 +52,8 @@ class UTF8Decoder final : public ExternalDecoder {
     void ClearSequence();
 
     bool supplementary_;
+    // The behavior's strict UTF-8 setting, as read at the start of the current call.
+    bool strict_ = false;
     // Continuation bytes still expected; 0 when no sequence is pending.
     uint32_t remaining_ = 0;
     uint32_t accumulated_ = 0;
