@@ -130,7 +130,7 @@ TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
         ky_wchar stranger;     // a unit without a code
     };
     const Case cases[] = {
-        {ExternalEncoding::CP1251, 0xE0, 0x0430, 0x88, 0x20AC},
+        {ExternalEncoding::CP1251, 0xE0, 0x0430, 0x98, 0x0100},
         {ExternalEncoding::ISOLatinGreek, 0xE1, 0x03B1, 0xAE, 0x0430},
         {ExternalEncoding::ISOLatinThai, 0xA1, 0x0E01, 0xDB, 0x00E9},
         {ExternalEncoding::ASCII, 0x61, 0x61, 0x80, 0x00E9},

@@ -39,13 +39,8 @@ const std::vector<Departures>& AllDepartures() {
     static const std::vector<Departures> all = {
         // U+001A decodes from the encode table's sentinel byte and cannot be encoded.
         {ExternalEncoding::ASCII, "ASCII", {}, {{0x1A, kNone}}},
-        // Without the euro sign.
-        {ExternalEncoding::CP1251, "CP1251", {{0x88, kNone}}, {{0x1A, kNone}, {0x20AC, kNone}}},
-        // Without the euro sign and the two Z-carons.
-        {ExternalEncoding::CP1252,
-         "CP1252",
-         {{0x80, kNone}, {0x8E, kNone}, {0x9E, kNone}},
-         {{0x1A, kNone}, {0x20AC, kNone}, {0x17D, kNone}, {0x17E, kNone}}},
+        {ExternalEncoding::CP1251, "CP1251", {}, {{0x1A, kNone}}},
+        {ExternalEncoding::CP1252, "CP1252", {}, {{0x1A, kNone}}},
         // Code page 037 with the overline at 0xA1; 0x1A (U+0092) is the sentinel.
         {ExternalEncoding::EBCDIK,
          "IBM037",
@@ -70,23 +65,16 @@ const std::vector<Departures>& AllDepartures() {
          {{0xBD, 0x2014}},
          {{0x1A, kNone}, {0x2015, kNone}, {0x2014, 0xBD}}},
         {ExternalEncoding::ISOLatinCyrillic, "ISO-8859-5", {}, {{0x1A, kNone}}},
-        // The first edition's two modifier-letter commas; no euro, drachma, ypogegrammeni.
+        // The first edition's two modifier-letter commas.
         {ExternalEncoding::ISOLatinGreek,
          "ISO-8859-7",
-         {{0xA1, 0x02BD}, {0xA2, 0x02BC}, {0xA4, kNone}, {0xA5, kNone}, {0xAA, kNone}},
-         {{0x1A, kNone},
-          {0x2018, kNone},
-          {0x2019, kNone},
-          {0x02BD, 0xA1},
-          {0x02BC, 0xA2},
-          {0x20AC, kNone},
-          {0x20AF, kNone},
-          {0x037A, kNone}}},
-        // The overline of the first edition at 0xAF; no directional marks.
+         {{0xA1, 0x02BD}, {0xA2, 0x02BC}},
+         {{0x1A, kNone}, {0x2018, kNone}, {0x2019, kNone}, {0x02BD, 0xA1}, {0x02BC, 0xA2}}},
+        // The overline of the first edition at 0xAF.
         {ExternalEncoding::ISOLatinHebrew,
          "ISO-8859-8",
-         {{0xAF, 0x203E}, {0xFD, kNone}, {0xFE, kNone}},
-         {{0x1A, kNone}, {0xAF, kNone}, {0x203E, 0xAF}, {0x200E, kNone}, {0x200F, kNone}}},
+         {{0xAF, 0x203E}},
+         {{0x1A, kNone}, {0xAF, kNone}, {0x203E, 0xAF}}},
         {ExternalEncoding::PC8CodePage437, "IBM437", {}, {{0x1A, kNone}}},
         {ExternalEncoding::PC850Multilingual, "IBM850", {}, {{0x1A, kNone}}},
     };
@@ -103,11 +91,8 @@ Departures Arabic() {
 }
 
 Departures Thai() {
-    // ISO 8859-11 (TIS 620 with the C1 controls and the no-break space) without SARA A.
-    return {ExternalEncoding::ISOLatinThai,
-            "ISO-8859-11",
-            {{0xD0, kNone}},
-            {{0x1A, kNone}, {0x0E30, kNone}}};
+    // ISO 8859-11: TIS 620 with the C1 controls and the no-break space.
+    return {ExternalEncoding::ISOLatinThai, "ISO-8859-11", {}, {{0x1A, kNone}}};
 }
 
 std::vector<Departures> Everything() {

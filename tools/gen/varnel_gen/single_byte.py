@@ -81,23 +81,9 @@ def glibc_charmap(name):
     return table
 
 
-def remove(*codes):
-    def apply(table):
-        for b in codes:
-            table.pop(b, None)
-    return apply
-
-
 def setting(pairs):
     def apply(table):
         table.update(pairs)
-    return apply
-
-
-def all_of(*steps):
-    def apply(table):
-        for step in steps:
-            step(table)
     return apply
 
 
@@ -111,18 +97,19 @@ def no_change(table):
 ENCODINGS = [
     dict(name="ASCII", codec="ascii", charmap="ANSI_X3.4-1968", dev=no_change,
          decode=("delta", 1), encode=("delta", 2), sentinel=0x1A),
-    # CP1251 and CP1252 predate the euro sign (and CP1252 the two Z-carons); ISOLatin6 keeps
-    # the em dash of the first edition of ISO 8859-10 at 0xBD; ISOLatinArabic decodes the digits
-    # as Arabic-Indic; ISOLatinGreek is the 1987 edition with the two modifier-letter commas of
-    # that time and without the later euro, drachma and ypogegrammeni; ISOLatinHebrew has the
-    # overline of the first edition at 0xAF and no directional marks; ISOLatinThai leaves out
-    # 0xD0 (SARA A); EBCDIK puts the overline at 0xA1.
-    dict(name="CP1251", codec="cp1251", charmap="CP1251", dev=remove(0x88),
-         decode=("gap", 1, 256, 0xFFFF), encode=("gap", 6, 306), sentinel=0x1A,
-         absent=[0x88, 0x98]),
-    dict(name="CP1252", codec="cp1252", charmap="CP1252", dev=remove(0x80, 0x8E, 0x9E),
-         decode=("delta", 22), encode=("delta", 23), sentinel=0x1A,
-         absent=[0x80, 0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E]),
+    # The euro sign, the Z-carons of CP1252, the later ISO 8859-7 additions (euro, drachma,
+    # ypogegrammeni), the directional marks of ISO 8859-8 and SARA A of TIS-620 are mapped as
+    # the published tables have them: real, current text uses them. The departures kept are
+    # those that change a character: ISOLatin6 keeps the em dash of the first edition of
+    # ISO 8859-10 at 0xBD; ISOLatinArabic decodes the digits as Arabic-Indic; ISOLatinGreek
+    # has the two modifier-letter commas of the 1987 edition at 0xA1 and 0xA2; ISOLatinHebrew
+    # has the overline of the first edition at 0xAF; EBCDIK puts the overline at 0xA1.
+    dict(name="CP1251", codec="cp1251", charmap="CP1251", dev=no_change,
+         decode=("gap", 1, 256, 0xFFFF), encode=("gap", 7, 307), sentinel=0x1A,
+         absent=[0x98]),
+    dict(name="CP1252", codec="cp1252", charmap="CP1252", dev=no_change,
+         decode=("delta", 25), encode=("delta", 26), sentinel=0x1A,
+         absent=[0x81, 0x8D, 0x8F, 0x90, 0x9D]),
     dict(name="EBCDIK", codec="cp037", charmap="IBM037", dev=setting({0xA1: 0x203E}),
          decode=("plane", 0xFFFF), encode=("gap", 2, 257), sentinel=0x1A),
     dict(name="HalfWidthKatakana", codec=None, charmap="JIS_X0201", dev=no_change,
@@ -152,16 +139,16 @@ ENCODINGS = [
     dict(name="ISOLatinCyrillic", codec="iso8859_5", charmap="ISO-8859-5", dev=no_change,
          decode=("delta", 8), encode=("delta", 9), sentinel=0x1A),
     dict(name="ISOLatinGreek", codec="iso8859_7", charmap="ISO-8859-7",
-         dev=all_of(setting({0xA1: 0x02BD, 0xA2: 0x02BC}), remove(0xA4, 0xA5, 0xAA)),
-         decode=("delta", 16), encode=("delta", 17), sentinel=0x1A,
-         absent=[0xA4, 0xA5, 0xAA, 0xAE, 0xD2, 0xFF]),
+         dev=setting({0xA1: 0x02BD, 0xA2: 0x02BC}),
+         decode=("delta", 19), encode=("delta", 20), sentinel=0x1A,
+         absent=[0xAE, 0xD2, 0xFF]),
     dict(name="ISOLatinHebrew", codec="iso8859_8", charmap="ISO-8859-8",
-         dev=all_of(setting({0xAF: 0x203E}), remove(0xFD, 0xFE)),
-         decode=("delta", 10), encode=("delta", 11), sentinel=0x1A,
-         absent=[0xA1] + list(range(0xBF, 0xDF)) + list(range(0xFB, 0x100))),
-    dict(name="ISOLatinThai", codec="iso8859_11", charmap="TIS-620", dev=remove(0xD0),
-         decode=("delta", 4), encode=("delta", 5), sentinel=0x1A,
-         absent=[0xD0, 0xDB, 0xDC, 0xDD, 0xDE, 0xFC, 0xFD, 0xFE, 0xFF]),
+         dev=setting({0xAF: 0x203E}),
+         decode=("delta", 11), encode=("delta", 12), sentinel=0x1A,
+         absent=[0xA1] + list(range(0xBF, 0xDF)) + [0xFB, 0xFF]),
+    dict(name="ISOLatinThai", codec="iso8859_11", charmap="TIS-620", dev=no_change,
+         decode=("delta", 3), encode=("delta", 4), sentinel=0x1A,
+         absent=[0xDB, 0xDC, 0xDD, 0xDE, 0xFC, 0xFD, 0xFE, 0xFF]),
     dict(name="PC8CodePage437", codec="cp437", charmap="IBM437", dev=no_change,
          decode=("gap", 1, 256, 0xFFFF), encode=("gap", 13, 443), sentinel=0x1A),
     # Its own code page 850 mapping; the figures stated for it were those of code page 437
