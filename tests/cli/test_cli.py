@@ -41,7 +41,7 @@ class UsageTest(ToolTestCase):
         for flag in ("--version", "-V"):
             code, out, err = run(flag)
             self.assertEqual((code, err), (0, ""))
-            self.assertEqual(out, b"varnel Version 2.1d3, 11/18/98\n")
+            self.assertEqual(out, b"varnel 2.1.3 (library: Version 2.1d3, 11/18/98)\n")
 
     def test_help_texts(self):
         cases = [
@@ -153,15 +153,17 @@ class ListTest(ToolTestCase):
     def test_table_has_one_line_per_encoding(self):
         code, out, err = run("list")
         self.assertEqual((code, err), (0, ""))
-        lines = out.decode("ascii").splitlines()
+        lines = out.decode("ascii").split("\n\n")[0].splitlines()
         self.assertTrue(lines[0].startswith("NAME"))
         self.assertEqual([l.split()[0] for l in lines[1:]], [e["name"] for e in registry()])
+        self.assertIn("BMPstring [tool: UTF-16BE, UCS-2BE", out.decode("ascii"))
 
     def test_every_listed_name_is_accepted_by_convert(self):
         for entry in registry():
             if entry["kind"] != "byte":
                 continue
-            for name in [entry["name"], *entry["aliases"]] + ([entry["mime"]] if entry["mime"] else []):
+            names = [entry["name"], *entry["aliases"], *entry["tool_names"]]
+            for name in names + ([entry["mime"]] if entry["mime"] else []):
                 with self.subTest(name=name):
                     code, out, err = run("convert", "-f", name, stdin=b"")
                     self.assertEqual((code, out, err), (0, b"", ""))
@@ -254,16 +256,44 @@ class ErrorPolicyTest(ToolTestCase):
     BAD_UTF8 = b"ab\xffcd"
 
     def test_decoding_problems(self):
+        # Replacing and skipping say once, on standard error, how many places and the first.
         cases = [
-            ([], 0, "ab\ufffdcd".encode()),
-            (["--on-error=replace"], 0, "ab\ufffdcd".encode()),
-            (["--on-error=skip"], 0, b"abcd"),
+            ([], "ab\ufffdcd".encode(), "replaced 1 place"),
+            (["--on-error=replace"], "ab\ufffdcd".encode(), "replaced 1 place"),
+            (["--on-error=skip"], b"abcd", "left out 1 place"),
+            (["-c"], b"abcd", "left out 1 place"),
+            (["--quiet"], "ab\ufffdcd".encode(), None),
+            (["-s"], "ab\ufffdcd".encode(), None),
+            (["-c", "--silent"], b"abcd", None),
+            (["-cs"], b"abcd", None),
         ]
-        for flags, status, expected in cases:
+        for flags, expected, summary in cases:
             with self.subTest(flags=flags):
                 code, out, err = run("convert", *flags, stdin=self.BAD_UTF8)
-                self.assertEqual((code, err), (status, ""))
+                self.assertEqual(code, 0, err)
                 self.assertEqual(out, expected)
+                if summary is None:
+                    self.assertEqual(err, "")
+                    continue
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn(summary, err)
+                self.assertIn("standard input: byte offset 2 (0xFF)", err)
+
+    def test_summary_counts_every_place_and_names_the_first(self):
+        code, out, err = run("convert", "-t", "ASCII", "--on-error=skip",
+                             stdin=b"x\xff" + "é€".encode() + b"\xc3")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, b"x")
+        self.assertEqual(err, "varnel: left out 4 places that could not be converted; the first "
+                              "that could not be read: standard input: byte offset 1 (0xFF) is "
+                              "not valid UTF-8; the first that could not be written: standard "
+                              "input: character offset 1 (U+00E9) cannot be written in ASCII\n")
+        code, out, err = run("convert", "-t", "ASCII", stdin="aé€".encode())
+        self.assertEqual((code, out), (0, b"a\x1a\x1a"))
+        self.assertEqual(err, "varnel: replaced 2 places that could not be converted; the first: "
+                              "standard input: character offset 1 (U+00E9) cannot be written in "
+                              "ASCII\n")
+        self.assertEqual(run("convert", "-t", "ASCII", stdin=b"clean"), (0, b"clean", ""))
 
     def test_fail_names_the_byte_offset(self):
         code, out, err = run("convert", "--on-error=fail", stdin=self.BAD_UTF8)
@@ -302,10 +332,10 @@ class ErrorPolicyTest(ToolTestCase):
                 self.assertEqual(err.count("\n"), 1, err)
                 self.assertIn(where, err)
                 self.assertIn("cuts off", err)
-                code, out, err = run("convert", "-f", encoding, stdin=data)
+                code, out, err = run("convert", "-f", encoding, "-q", stdin=data)
                 self.assertEqual((code, err), (0, ""))
                 self.assertEqual(out, (text + "\ufffd").encode())
-                code, out, err = run("convert", "-f", encoding, "--on-error=skip", stdin=data)
+                code, out, err = run("convert", "-f", encoding, "-q", "--on-error=skip", stdin=data)
                 self.assertEqual((code, err), (0, ""))
                 self.assertEqual(out, text.encode())
 
@@ -320,7 +350,7 @@ class ErrorPolicyTest(ToolTestCase):
         ]
         for flags, expected in cases:
             with self.subTest(flags=flags):
-                code, out, err = run("convert", "-t", "ISO-8859-1", *flags, stdin=text)
+                code, out, err = run("convert", "-t", "ISO-8859-1", "-q", *flags, stdin=text)
                 self.assertEqual((code, err), (0, ""))
                 self.assertEqual(out, expected)
         code, _, err = run("convert", "-t", "ISO-8859-1", "--on-error=fail", stdin=text)
@@ -425,6 +455,343 @@ class OutputTest(ToolTestCase):
                         args += ["-o", out]
                     self.assertUsageError(args, mentions, stdin=b"text")
             self.assertEqual(os.listdir(tmp), [])
+
+
+def sh(script, *, stdin=b"", cwd=None, timeout=60, preexec_fn=None):
+    """Runs a shell line with $V set to the tool; returns (exit code, stdout, stderr text)."""
+    proc = subprocess.run(["sh", "-c", script], input=stdin, capture_output=True, cwd=cwd,
+                          timeout=timeout, env={**os.environ, "V": VARNEL},
+                          preexec_fn=preexec_fn)
+    return proc.returncode, proc.stdout, proc.stderr.decode("utf-8", "replace")
+
+
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class SpecialFilesTest(ToolTestCase):
+    """Pipes, descriptors named by path, and outputs that are inputs, as shells make them."""
+
+    def test_named_pipe_is_read_once_to_its_end(self):
+        import threading
+        data = ("Grüße, named pipe. " * 1000).encode()[:20000] * 1000  # 20 MB
+        with tempfile.TemporaryDirectory() as tmp:
+            fifo = os.path.join(tmp, "p")
+            os.mkfifo(fifo)
+            regular = os.path.join(tmp, "r.txt")
+            write_file(regular, b"[after]")
+            failed = []
+
+            def produce():
+                try:
+                    with open(fifo, "wb") as f:
+                        f.write(data)
+                except BrokenPipeError:
+                    failed.append("the producer got SIGPIPE")
+
+            producer = threading.Thread(target=produce)
+            producer.start()
+            code, out, err = run("convert", "-t", "UCS-2", fifo, regular)
+            producer.join(timeout=60)
+            self.assertEqual((code, err, failed), (0, "", []))
+            self.assertEqual(out.decode("utf-16"), (data + b"[after]").decode())
+
+    def test_descriptor_paths_write_the_stream_they_name(self):
+        # Text written before and after by the same shell survives, at the stream's position.
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "in.txt")
+            write_file(src, "é".encode("latin-1"))
+            cases = [
+                ('{ echo before; $V convert -f latin1 -o /dev/stdout in.txt; echo after; } > out',
+                 b"before\n\xc3\xa9after\n"),
+                ('echo before > out; $V convert -f latin1 -o /dev/stdout in.txt >> out; echo after >> out',
+                 b"before\n\xc3\xa9after\n"),
+                ('{ echo before; $V convert -f latin1 -o /proc/self/fd/3 in.txt; echo after; } > out 3>&1',
+                 b"before\n\xc3\xa9after\n"),
+                ('echo before > out; $V convert -f latin1 -o /dev/fd/4 in.txt 4>>out', b"before\n\xc3\xa9"),
+            ]
+            for script, expected in cases:
+                with self.subTest(script=script):
+                    code, _, err = sh(script, cwd=tmp)
+                    self.assertEqual((code, err), (0, ""))
+                    self.assertEqual(read_file(os.path.join(tmp, "out")), expected)
+                    self.assertEqual(sorted(os.listdir(tmp)), ["in.txt", "out"])
+            self.assertUsageError(["convert", "-o", "/dev/fd/0"], ["not open for writing"])
+
+    def test_output_that_is_an_input_is_refused(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for script in ['$V convert f >> f', '$V convert other f > f2; $V convert f other >> f',
+                           '$V convert < f >> f', '$V convert -o /dev/stdout f >> f',
+                           '$V -f latin1 f 1<>f']:
+                with self.subTest(script=script):
+                    write_file(os.path.join(tmp, "f"), b"text")
+                    write_file(os.path.join(tmp, "other"), b"more")
+                    code, out, err = sh(script, cwd=tmp, timeout=20)
+                    self.assertEqual(code, 2, err)
+                    self.assertEqual(err.count("\n"), 1, err)
+                    self.assertIn("input file is the output file", err)
+                    self.assertEqual(read_file(os.path.join(tmp, "f")), b"text")
+            # A terminal or pipe may be both; -o onto an input replaces it safely.
+            code, out, err = sh('$V convert -f latin1 -o f f && cat f', cwd=tmp)
+            self.assertEqual((code, out, err), (0, b"text", ""))
+
+
+class SignalTest(ToolTestCase):
+    def start(self, tmp, preexec_fn=None):
+        import time
+        out = os.path.join(tmp, "out.txt")
+        proc = subprocess.Popen([VARNEL, "convert", "-o", out], stdin=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=preexec_fn)
+        proc.stdin.write(b"half of the text")
+        proc.stdin.flush()
+        deadline = time.monotonic() + 10
+        while not os.listdir(tmp) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertTrue(os.listdir(tmp), "no temporary file was made")
+        return proc, out
+
+    def test_terminating_signals_remove_the_temporary_file(self):
+        import signal
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1):
+            with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as tmp:
+                proc, _ = self.start(tmp)
+                proc.send_signal(sig)
+                self.assertEqual(proc.wait(timeout=10), -sig)
+                proc.stdin.close()
+                proc.stderr.close()
+                self.assertEqual(os.listdir(tmp), [])
+
+    def test_signals_ignored_at_start_stay_ignored(self):
+        # As under nohup: the conversion goes on and completes.
+        import signal
+        with tempfile.TemporaryDirectory() as tmp:
+            proc, out = self.start(tmp, preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+            proc.send_signal(signal.SIGHUP)
+            proc.stdin.write(b", and the rest")
+            proc.stdin.close()
+            self.assertEqual(proc.wait(timeout=10), 0, proc.stderr.read())
+            proc.stderr.close()
+            self.assertEqual(read_file(out), b"half of the text, and the rest")
+
+
+class FailurePointTest(ToolTestCase):
+    """--on-error=fail: everything before the problem is written, nothing after it."""
+
+    def test_output_written_in_place_keeps_the_text_before_the_problem(self):
+        good = b"a" * 1000
+        cases = [
+            ([], good + b"\xff" + b"bbb", good),
+            (["-t", "ASCII"], good + "é".encode() + b"bbb", good),
+            (["-t", "UCS-2LE"], good + b"\xc0\xaf", good.decode().encode("utf-16-le")),
+            # Past the first read: the bytes before the problem span several reads.
+            ([], b"x" * 200000 + b"\x80yy", b"x" * 200000),
+            # The decoder runs ahead of the encoder: an unwritable character before an
+            # undecodable byte is the one that stops the conversion.
+            (["-t", "ASCII"], b"ab" + "é".encode() + b"c" * 5000 + b"\xff", b"ab"),
+        ]
+        for flags, data, expected in cases:
+            with self.subTest(flags=flags, size=len(data)):
+                code, out, err = run("convert", "--on-error=fail", *flags, stdin=data)
+                self.assertEqual(code, 1, err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertEqual(out, expected)
+        code, _, err = run("convert", "--on-error=fail", "-t", "ASCII",
+                           stdin=b"ab" + "é".encode() + b"c" * 5000 + b"\xff")
+        self.assertIn("character offset 2 (U+00E9)", err)
+
+    def test_offsets_name_the_first_byte_of_the_problem(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "in.bin")
+            cases = [
+                ("UTF-8", b"A\xc0\xafB", "byte offset 1 (0xC0)"),
+                ("UTF-8", b"AB\xe0\x80\xafC", "byte offset 2 (0xE0)"),
+                ("UTF-8", b"\xe3\x81\x81\x81", "byte offset 3 (0x81)"),
+                ("UTF-8", b"A\xc3A", "byte offset 1 (0xC3)"),
+                ("UTF-8", b"A\xf4\x90\x80\x80", "byte offset 1 (0xF4)"),
+                ("UTF-8", b"AB\xed\xa0\x80", "byte offset 2 (0xED)"),
+                # The sequence begins in one read of 64 KiB and ends in the next.
+                ("UTF-8", b"x" * 65535 + b"\xc0\xaf", "byte offset 65535 (0xC0)"),
+                ("UTF-8", b"x" * 65534 + b"\xf4\x90\x80\x80", "byte offset 65534 (0xF4)"),
+                ("ASCII", b"ab\x80", "byte offset 2 (0x80)"),
+            ]
+            for encoding, data, where in cases:
+                with self.subTest(data=data[-6:]):
+                    write_file(path, data)
+                    code, _, err = run("convert", "-f", encoding, "--on-error=fail", path)
+                    self.assertEqual(code, 1, err)
+                    self.assertIn(where, err)
+        # A low surrogate on its own is a character of its own.
+        for data, where in [(b"\x00\x41\xdd\xff", "character offset 1 (U+DDFF)"),
+                            (b"\xdd\xff", "character offset 0 (U+DDFF)"),
+                            (b"\xd8\x3d\xde\x00\xdd\xff", "character offset 0 (U+D83D)")]:
+            with self.subTest(data=data):
+                code, _, err = run("convert", "-f", "BMP", "-t", "latin1", "--on-error=fail", stdin=data)
+                self.assertEqual(code, 1, err)
+                self.assertIn(where, err)
+
+
+class StrictUtf8Test(ToolTestCase):
+    def test_encoded_surrogates_are_illegal_under_every_policy(self):
+        cesu = "a".encode() + b"\xed\xa0\xbd\xed\xb8\x80" + b"b"  # U+1F600 as a CESU-8 pair
+        cases = [
+            (["--on-error=fail"], 1, b"a"),
+            (["--on-error=skip", "-q"], 0, b"ab"),
+            (["-q"], 0, "a\ufffd\ufffdb".encode()),
+            (["-t", "UCS-2BE", "-q"], 0, "a\ufffd\ufffdb".encode("utf-16-be")),
+        ]
+        for flags, status, expected in cases:
+            with self.subTest(flags=flags):
+                code, out, err = run("convert", *flags, stdin=cesu)
+                self.assertEqual(code, status, err)
+                self.assertEqual(out, expected)
+
+    def test_cleaned_random_bytes_are_valid_utf8(self):
+        import random
+        rng = random.Random(12)
+        for i in range(20):
+            data = bytes(rng.choice([0x41, 0xED, 0xA0, 0xB0, 0x80, 0xBF, 0xC3, 0xE3, 0xF0, 0x90])
+                         for _ in range(4000))
+            for policy in ("skip", "replace"):
+                code, out, err = run("convert", "-q", "--on-error=" + policy, stdin=data)
+                self.assertEqual(code, 0, err)
+                out.decode("utf-8")  # strict: raises on any ill-formed sequence
+
+
+class OwnershipTest(ToolTestCase):
+    """-o over existing files: refused where the user could not write, else mode and owner kept."""
+
+    def as_user(self, uid):
+        def switch():
+            os.setgid(uid)
+            os.setuid(uid)
+        return switch
+
+    def test_read_only_files_are_refused(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.chmod(tmp, 0o777)
+            path = os.path.join(tmp, "ro.txt")
+            write_file(path, b"keep")
+            os.chmod(path, 0o444)
+            if os.getuid() == 0:
+                # Root may write anything; run the tool as an ordinary user of another owner.
+                proc = subprocess.run([VARNEL, "convert", "-o", path], input=b"new",
+                                      capture_output=True, preexec_fn=self.as_user(65534))
+                code, err = proc.returncode, proc.stderr.decode()
+            else:
+                code, _, err = run("convert", "-o", path, stdin=b"new")
+            self.assertEqual(code, 2, err)
+            self.assertIn("cannot write", err)
+            self.assertEqual(read_file(path), b"keep")
+            self.assertEqual(os.stat(path).st_mode & 0o777, 0o444)
+            self.assertEqual(os.listdir(tmp), ["ro.txt"])
+
+    @unittest.skipUnless(os.getuid() == 0, "giving a file to another owner needs root")
+    def test_owner_and_mode_are_kept(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "theirs.txt")
+            write_file(path, b"old")
+            os.chown(path, 1234, 4321)
+            os.chmod(path, 0o604)
+            code, _, err = run("convert", "-o", path, stdin=b"new")
+            self.assertEqual((code, err), (0, ""))
+            st = os.stat(path)
+            self.assertEqual((st.st_uid, st.st_gid, st.st_mode & 0o7777), (1234, 4321, 0o604))
+            self.assertEqual(read_file(path), b"new")
+
+    def test_broken_links_are_announced(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "a.txt")
+            write_file(path, b"old")
+            os.link(path, os.path.join(tmp, "b.txt"))
+            code, _, err = run("convert", "-o", path, stdin=b"new")
+            self.assertEqual(code, 0, err)
+            self.assertIn("1 other hard links", err)
+            self.assertEqual(read_file(os.path.join(tmp, "b.txt")), b"old")
+            # A link to a file that exists is followed: the link stays, the file is replaced.
+            os.symlink("a.txt", os.path.join(tmp, "link"))
+            code, _, err = run("convert", "-o", os.path.join(tmp, "link"), stdin=b"newer")
+            self.assertEqual((code, err), (0, ""))
+            self.assertTrue(os.path.islink(os.path.join(tmp, "link")))
+            self.assertEqual(read_file(path), b"newer")
+            os.symlink("missing.txt", os.path.join(tmp, "dangling"))
+            code, _, err = run("convert", "-o", os.path.join(tmp, "dangling"), stdin=b"x")
+            self.assertEqual(code, 0, err)
+            self.assertIn("symbolic link to a missing file", err)
+
+
+class IconvHabitsTest(ToolTestCase):
+    TEXT = "Grüße, Ελλάδα, Привет, ภาษาไทย, €, \ufeff日本".encode()
+
+    def test_names_people_type_write_and_read_what_iconv_does(self):
+        # Each name is checked against iconv itself, both ways, on the part of the text the
+        # encoding holds.
+        for name, part in [("UTF-16", None), ("UTF-16LE", None), ("UTF-16BE", None),
+                           ("UCS-2LE", None), ("UCS-2BE", None), ("UNICODELITTLE", None),
+                           ("windows-1251", "Привет, €"), ("windows-1252", "Grüße, €"),
+                           ("ISO-8859-10", "Grüße"), ("TIS-620", "ภาษาไทย จะ"),
+                           ("ISO-8859-11", "ภาษาไทย จะ"), ("latin1", "Grüße"), ("cp1252", "Grüße €"),
+                           ("ISO-8859-7", "Ελλάδα €"), ("UTF-8", None)]:
+            text = self.TEXT if part is None else part.encode()
+            with self.subTest(name=name):
+                iconv = subprocess.run(["iconv", "-f", "UTF-8", "-t", name], input=text,
+                                       capture_output=True)
+                if iconv.returncode != 0:
+                    self.skipTest("iconv lacks " + name)
+                code, out, err = run("-f", "UTF-8", "-t", name, stdin=text)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, iconv.stdout)
+                code, back, err = run("--from-code", name, "--to-code=UTF-8", stdin=iconv.stdout)
+                self.assertEqual((code, err), (0, ""))
+                expected = subprocess.run(["iconv", "-f", name, "-t", "UTF-8"],
+                                          input=iconv.stdout, capture_output=True).stdout
+                self.assertEqual(back, expected)
+
+    def test_convert_without_the_command_word(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "in.txt")
+            write_file(path, "Grüße".encode("latin-1"))
+            self.assertEqual(run("-f", "latin1", "-t", "UTF-8", path), (0, "Grüße".encode(), ""))
+            self.assertEqual(run("-f", "latin1", path), (0, "Grüße".encode(), ""))
+            self.assertEqual(run("-t", "latin1", stdin="é".encode()), (0, b"\xe9", ""))
+        for flags in (["-l"], ["--list"]):
+            code, out, err = run(*flags)
+            self.assertEqual((code, err), (0, ""))
+            self.assertEqual(out, run("list")[1])
+        self.assertUsageError(["-l", "extra"], ["takes no arguments"])
+
+    def test_verbose_names_each_input(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = [os.path.join(tmp, n) for n in ("a.txt", "b.txt")]
+            for p in paths:
+                write_file(p, b"x")
+            code, out, err = run("convert", "--verbose", *paths)
+            self.assertEqual((code, out), (0, b"xx"))
+            self.assertEqual(err, "".join(f"varnel: converting {p}\n" for p in paths))
+
+    def test_help_examples_work(self):
+        code, help_text, _ = run("convert", "--help")
+        examples = [line.strip() for line in help_text.decode().split("Examples:\n")[1].splitlines()
+                    if line.startswith("  varnel ")]
+        self.assertGreaterEqual(len(examples), 4)
+        with tempfile.TemporaryDirectory() as tmp:
+            write_file(os.path.join(tmp, "old.txt"), "Grüße".encode("latin-1"))
+            write_file(os.path.join(tmp, "notes.txt"), "naïve €".encode("cp1252"))
+            write_file(os.path.join(tmp, "report.txt"), b"plain text\n")
+            write_file(os.path.join(tmp, "data.txt"), "data".encode("utf-16"))
+            write_file(os.path.join(tmp, "in.txt"), "in".encode())
+            for example in examples:
+                with self.subTest(example=example):
+                    code, _, err = sh("$V" + example[len("varnel"):], cwd=tmp)
+                    self.assertEqual((code, err), (0, ""))
+            self.assertEqual(read_file(os.path.join(tmp, "new.txt")), "Grüße".encode())
+            self.assertEqual(read_file(os.path.join(tmp, "notes.txt")), "naïve €".encode())
+            self.assertEqual(read_file(os.path.join(tmp, "out.txt")), "in".encode("utf-16-le"))
 
 
 class StatefulTest(ToolTestCase):

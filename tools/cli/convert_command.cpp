@@ -36,6 +36,7 @@ std::vector<ky_wchar> SubstituteUnits(const std::string& text, const varnel::Ext
                                       const std::string& to_name) {
     const varnel::ExternalEncoding& utf8 = ChooseEncoding("UTF-8", Direction::kInput);
     PolicyBehavior strict(ErrorPolicy::kFail, {}, "UTF-8", to_name);
+    strict.SetStrictUTF8(true);
     alignas(std::max_align_t) unsigned char arena[1024];
     varnel::LinearAllocator allocator(arena, sizeof arena);
 
@@ -89,6 +90,67 @@ int Report(const std::string& message, int status) {
     return status;
 }
 
+// `cat f >> f` would read its own output for ever: refuse an output written in place that
+// is one of the regular-file inputs (a terminal or pipe may well be both).
+void RefuseOutputThatIsAnInput(const std::vector<InputFile>& inputs, const OutputTarget& out) {
+    FileIdentity output = out.InPlaceIdentity();
+    if (!output.regular) return;
+    for (const InputFile& input : inputs) {
+        if (input.Identity().regular && input.Identity().SameFileAs(output)) {
+            throw UsageError(input.DisplayName() + ": input file is the output file (" +
+                             out.DisplayName() + "); write to another file, or use -o to " +
+                             "replace it");
+        }
+    }
+}
+
+// Pulls the converted bytes into `out` until the end, or until a problem stops the
+// conversion under --on-error=fail. Then what was converted before the problem is still
+// written: the stages keep it and hand it out on the next pulls, while the inputs are stopped
+// so that nothing after the problem follows. Returns the message of the failure, if any.
+std::string Pump(varnel::CharSource& encoder, DecodedInputs& decoded, PolicyBehavior& behavior,
+                 OutputTarget& out) {
+    std::string failure;
+    for (;;) {
+        try {
+            const unsigned char* b = nullptr;
+            const unsigned char* e = nullptr;
+            while (encoder.GetBuffer(b, e)) {
+                out.Write(b, e);
+                encoder.DoneWith(e);
+            }
+            return failure;
+        } catch (const ConversionFailure& f) {
+            // Met while draining, an encoding problem lies before the first failure: it is
+            // the one to report, and the place to stop.
+            failure = f.what();
+            if (f.WhereMet() == ConversionFailure::Side::kDecoding) {
+                decoded.StopReading();
+            } else {
+                decoded.StopHandingOut();
+            }
+            behavior.StartDraining();
+        }
+    }
+}
+
+void PrintSummary(const PolicyBehavior& behavior, ErrorPolicy policy) {
+    if (behavior.ProblemCount() == 0) return;
+    const uint64_t n = behavior.ProblemCount();
+    const std::string& decoding = behavior.FirstDecodingProblem();
+    const std::string& encoding = behavior.FirstEncodingProblem();
+    std::string first;
+    if (!decoding.empty() && !encoding.empty()) {
+        first = "the first that could not be read: " + decoding +
+                "; the first that could not be written: " + encoding;
+    } else {
+        first = "the first: " + (decoding.empty() ? encoding : decoding);
+    }
+    std::fprintf(stderr, "varnel: %s %llu %s that could not be converted; %s\n",
+                 policy == ErrorPolicy::kSkip ? "left out" : "replaced",
+                 static_cast<unsigned long long>(n), n == 1 ? "place" : "places", first.c_str());
+}
+
 }  // namespace
 
 int RunConvert(const Invocation& inv) {
@@ -106,46 +168,52 @@ int RunConvert(const Invocation& inv) {
     OutputTarget out(inv.output);
     try {
         out.Open();
-    } catch (const IoError& e) {
-        return Report(std::string(e.what()) + "; check that the directory exists and is writable",
-                      kExitUsage);
+    } catch (const OutputRefused& e) {
+        return Report(e.what(), kExitUsage);
     }
+    RefuseOutputThatIsAnInput(inputs, out);
 
     // Messages name the encodings as the user did.
     PolicyBehavior behavior(policy, substitute, inv.from, inv.to);
+    // Text that is not well formed in its encoding is refused, also where the library would
+    // let it through for the sake of round trips: the tool is used to check and clean text.
+    behavior.SetStrictUTF8(true);
     Progress progress(isatty(STDERR_FILENO) != 0);
-    DecodedInputs decoded(inputs, from, behavior, progress);
+    DecodedInputs decoded(inputs, from, behavior, progress, inv.verbose);
     behavior.SetInputs(&decoded);
     alignas(std::max_align_t) unsigned char arena[1024];
     varnel::LinearAllocator allocator(arena, sizeof arena);
+    std::string failure;
     try {
         std::unique_ptr<varnel::CharSource, StageDeleter> encoder(
             to.CreateEncodingSource(decoded, allocator));
         if (!encoder) return Report(std::string("cannot write ") + to.Name(), kExitUsage);
         encoder->SetBehavior(&behavior);
-        const unsigned char* b = nullptr;
-        const unsigned char* e = nullptr;
-        while (encoder->GetBuffer(b, e)) {
-            out.Write(b, e);
-            encoder->DoneWith(e);
-        }
-    } catch (const ConversionFailure& e) {
-        progress.Clear();
-        // Standard output keeps what was converted before the problem, as iconv does; a
-        // named output file is left untouched.
-        if (out.IsStandardOutput()) out.Commit();
-        return Report(e.what(), kExitFailure);
+        failure = Pump(*encoder, decoded, behavior, out);
     } catch (const IoError& e) {
         progress.Clear();
         return Report(e.what(), kExitFailure);
     }
     progress.Clear();
+    if (!failure.empty()) {
+        // Written in place, the output keeps what was converted before the problem, as
+        // iconv does; a named output file is left untouched.
+        if (out.WritesInPlace()) {
+            try {
+                out.Commit();
+            } catch (const IoError& e) {
+                Report(e.what(), kExitFailure);
+            }
+        }
+        return Report(failure, kExitFailure);
+    }
     if (!decoded.ReadError().empty()) return Report(decoded.ReadError(), kExitFailure);
     try {
         out.Commit();
     } catch (const IoError& e) {
         return Report(e.what(), kExitFailure);
     }
+    if (!inv.quiet) PrintSummary(behavior, policy);
     return kExitSuccess;
 }
 

@@ -1,7 +1,7 @@
 // The inputs of one `varnel convert` run, decoded one after the other into a single 16-bit
 // stream. The output is encoded from this one stream, so a byte-order mark or the final shift
 // sequence of a stateful encoding is written once, not once per file. It also knows where in
-// which file the text it hands out came from, for the messages of --on-error=fail.
+// which file the text it hands out came from, for the messages about problems.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,10 @@ namespace varnel_cli {
 
 class DecodedInputs final : public varnel::Char16Source {
   public:
-    // Every decoding stage made from here on gets `behavior`.
+    // Every decoding stage made from here on gets `behavior`. With `verbose`, the name of
+    // each input is printed on standard error as its turn comes.
     DecodedInputs(std::vector<InputFile>& files, const varnel::ExternalEncoding& encoding,
-                  varnel::VarnelBehavior& behavior, Progress& progress);
+                  varnel::VarnelBehavior& behavior, Progress& progress, bool verbose);
     ~DecodedInputs() override;
     DecodedInputs(const DecodedInputs&) = delete;
     DecodedInputs& operator=(const DecodedInputs&) = delete;
@@ -34,13 +35,26 @@ class DecodedInputs final : public varnel::Char16Source {
     const std::string& CurrentName() const;
     // The file offset of `p` in the byte range the current decoder is reading.
     bool ByteOffsetOf(const unsigned char* p, uint64_t& offset) const;
+    // The file offset of the first byte of the problem that ends at file offset `end` in the
+    // current file: the bytes are decoded again, from a little before, to find where the
+    // offending sequence began (it may have begun in an earlier read).
+    uint64_t ProblemStart(uint64_t end) const;
+    // The byte at file offset `at` of the current file, when it is still held.
+    bool ByteAt(uint64_t at, unsigned char& byte) const;
     // Once the current file has been read to its end: the file offset of the first of its last
     // `count` bytes, those that a character cut off by the end is made of.
     bool OffsetBeforeEnd(uint64_t count, uint64_t& offset) const;
-    // The character offset, in the current file, of `p` in the range handed out last.
-    bool CharacterOffsetOf(const varnel::ky_wchar* p, uint64_t& offset) const;
+    // The character offset, in the current file, of the character that ends at `p` in the
+    // range handed out last.
+    bool CharacterOffsetBefore(const varnel::ky_wchar* p, uint64_t& offset) const;
     // The message of a read error that cut an input short; empty when there was none.
     const std::string& ReadError() const { return read_error_; }
+
+    // The conversion stops at a problem met while decoding: no more bytes are read, while
+    // what was decoded before the problem is still handed out.
+    void StopReading();
+    // The conversion stops at a problem met while encoding: nothing more is handed out.
+    void StopHandingOut();
 
   protected:
     bool FillBuffer() override;
@@ -48,14 +62,22 @@ class DecodedInputs final : public varnel::Char16Source {
   private:
     bool OpenNext();
     void CloseCurrent();
-    static uint64_t CountCharacters(const varnel::ky_wchar* begin, const varnel::ky_wchar* end);
+    // Characters that start in [begin, end); `before` is the unit just before `begin` (0 if
+    // none), so that a low surrogate is counted unless it completes a pair.
+    static uint64_t CountCharacters(const varnel::ky_wchar* begin, const varnel::ky_wchar* end,
+                                    varnel::ky_wchar before);
+    // Decodes `bytes` afresh; true when the first thing met is a problem that ends exactly
+    // `length` bytes in, with nothing decoded before it.
+    bool FirstProblemEndsAt(const std::vector<unsigned char>& bytes, std::size_t length) const;
 
     std::vector<InputFile>& files_;
     const varnel::ExternalEncoding& encoding_;
     varnel::VarnelBehavior& behavior_;
     Progress& progress_;
+    bool verbose_;
     std::size_t next_file_ = 0;
     std::size_t current_file_ = 0;
+    bool handing_out_ = true;
 
     // The stages of the file being decoded. The decoder is placed with the allocator, which
     // must outlive it, over an arena of our own.
@@ -66,6 +88,7 @@ class DecodedInputs final : public varnel::Char16Source {
 
     const varnel::ky_wchar* range_start_ = nullptr;
     uint64_t characters_before_range_ = 0;
+    varnel::ky_wchar unit_before_range_ = 0;
     std::string read_error_;
 };
 

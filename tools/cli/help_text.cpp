@@ -5,7 +5,8 @@ namespace {
 
 const char kToolHelp[] =
     "Usage: varnel COMMAND [OPTIONS] [ARGUMENTS]\n"
-    "       varnel --help | --version\n"
+    "       varnel -f FROM -t TO [OPTIONS] [FILE...]   (convert, as iconv takes it)\n"
+    "       varnel --help | --version | --list\n"
     "\n"
     "Converts text between legacy byte encodings and Unicode.\n"
     "\n"
@@ -16,7 +17,8 @@ const char kToolHelp[] =
     "\n"
     "Options:\n"
     "  -h, --help     show this text\n"
-    "  -V, --version  print the library's version\n"
+    "  -V, --version  print the version of the tool and of the library\n"
+    "  -l, --list     the same as 'varnel list'\n"
     "\n"
     "Run 'varnel COMMAND --help' for the options of a command.\n";
 
@@ -28,24 +30,41 @@ const char kConvertHelp[] =
     "output or to OUT. Memory use does not grow with the size of the input.\n"
     "\n"
     "Options:\n"
-    "  -f, --from=FROM        encoding of the input (default UTF-8)\n"
-    "  -t, --to=TO            encoding of the output (default UTF-8)\n"
+    "  -f, --from=FROM        encoding of the input (default UTF-8); also --from-code\n"
+    "  -t, --to=TO            encoding of the output (default UTF-8); also --to-code\n"
     "  -o, --output=OUT       write to OUT instead of standard output; OUT is replaced only\n"
     "                         when the conversion succeeds, so it may also be an input\n"
     "      --on-error=POLICY  what to do with bytes that cannot be decoded and characters\n"
     "                         that cannot be encoded:\n"
     "                           replace  U+FFFD when decoding, the substitute when encoding\n"
     "                                    (the default)\n"
-    "                           skip     leave them out\n"
-    "                           fail     stop at the first one, name its offset, exit 1\n"
+    "                           skip     leave them out (also -c)\n"
+    "                           fail     stop at the first one, name its offset, exit 1;\n"
+    "                                    what came before it is still written to\n"
+    "                                    standard output\n"
+    "                         replace and skip say on standard error how many places\n"
+    "                         they changed and where the first was\n"
     "      --substitute=TEXT  with replace: write TEXT (UTF-8, converted to TO) in place of\n"
     "                         each character that TO cannot hold, instead of the encoding's\n"
     "                         substitute byte\n"
+    "  -q, --quiet            do not print that summary (also -s, --silent)\n"
+    "      --verbose          name each input on standard error as its turn comes\n"
     "  -h, --help             show this text\n"
     "\n"
-    "Encoding names are matched ignoring case, '-', '_' and blanks: 'shift_jis', 'SJIS' and\n"
-    "'Shift JIS' are the same. A variant is named PARENT:VARIATION, e.g. Unicode:UTF-8.\n"
-    "Run 'varnel list' for every name.\n"
+    "UTF-8 input must be well formed: overlong forms and encoded surrogates (CESU-8) are\n"
+    "problems like any other bad bytes.\n"
+    "\n"
+    "Encoding names are matched ignoring case, '-', '_' and blanks: 'ISO-8859-1', 'iso8859_1'\n"
+    "and 'latin1' are the same. A variant is named PARENT:VARIATION, e.g. Unicode:UTF-8.\n"
+    "iconv's names such as UTF-16, UTF-16LE, UCS-2BE, windows-1252 and TIS-620 are accepted\n"
+    "too. Run 'varnel list' for every name.\n"
+    "\n"
+    "Examples:\n"
+    "  varnel -f latin1 -t UTF-8 old.txt > new.txt\n"
+    "  varnel convert -f cp1252 -o notes.txt notes.txt\n"
+    "  varnel convert -t ASCII --on-error=fail report.txt\n"
+    "  varnel convert -f UTF-16 -c data.txt\n"
+    "  varnel convert -f UTF-8 -t UTF-16LE --quiet < in.txt > out.txt\n"
     "\n"
     "Exit status: 0 on success, 1 when the conversion failed (--on-error=fail, or a read or\n"
     "write error), 2 for a usage error, an unknown encoding or an unreadable file.\n";
@@ -59,12 +78,20 @@ const char kListHelp[] =
     "internal 16-bit forms, which convert reads and writes through their byte forms (for\n"
     "example Unicode:UTF-8 or UCS-2). Any name or alias may be given to -f and -t.\n"
     "\n"
+    "Names in [tool: ...] after the aliases are accepted by the varnel tool (for iconv's\n"
+    "habits) but not by the library's lookup.\n"
+    "\n"
     "Options:\n"
-    "  --json      print a JSON array of objects with the keys id, name, aliases, mime,\n"
-    "              codepage, kind (byte or 16-bit), input and output instead\n"
+    "  --json      print a JSON array of objects with the keys id, name, aliases,\n"
+    "              tool_names, mime, codepage, kind (byte or 16-bit), input and output\n"
+    "              instead\n"
     "  -h, --help  show this text\n";
 
 }  // namespace
+
+const char* PackageVersion() {
+    return VARNEL_PACKAGE_VERSION;
+}
 
 const char* HelpText(Command command) {
     switch (command) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "encoding_choice.h"
 
 #include <varnel/encoding/encoding.h>
 
@@ -15,7 +16,8 @@ struct EncodingEntry {
     uint32_t id;
     std::string name;
     std::vector<std::string> aliases;
-    std::string mime;  // empty: none
+    std::vector<std::string> tool_names;  // accepted by the tool only, not by the library
+    std::string mime;                     // empty: none
     uint32_t code_page;
     bool is_byte_encoding;
     bool readable;
@@ -37,6 +39,10 @@ EncodingEntry Describe(const varnel::TextEncoding& encoding) {
     entry.is_byte_encoding = encoding.IsExternalEncoding();
     entry.readable = entry.is_byte_encoding && encoding.IsValidForInput();
     entry.writable = entry.is_byte_encoding && encoding.IsValidForOutput();
+    for (const ToolName& tool : ToolNames()) {
+        if (varnel::ExternalEncoding::Lookup(tool.encoding) == &encoding)
+            entry.tool_names.emplace_back(tool.name);
+    }
     return entry;
 }
 
@@ -65,6 +71,14 @@ std::string Joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+// The aliases, then the names only the tool accepts, marked as such.
+std::string AliasColumn(const EncodingEntry& e) {
+    std::string out = Joined(e.aliases);
+    if (e.tool_names.empty()) return out;
+    if (!out.empty()) out += " ";
+    return out + "[tool: " + Joined(e.tool_names) + "]";
+}
+
 void PrintTable(const std::vector<EncodingEntry>& entries) {
     std::size_t width = 4;
     for (const EncodingEntry& e : entries)
@@ -75,8 +89,11 @@ void PrintTable(const std::vector<EncodingEntry>& entries) {
         std::string code_page = e.code_page != 0 ? std::to_string(e.code_page) : "-";
         std::printf("%-*s  %-12s  %8s  %-10s  %s\n", w, e.name.c_str(),
                     e.mime.empty() ? "-" : e.mime.c_str(), code_page.c_str(), Usability(e),
-                    Joined(e.aliases).c_str());
+                    AliasColumn(e).c_str());
     }
+    std::printf(
+        "\nNames in [tool: ...] are accepted by the varnel tool for iconv's habits; the "
+        "library's lookup does not know them.\n");
 }
 
 std::string JsonString(const std::string& s) {
@@ -105,11 +122,18 @@ void PrintJson(const std::vector<EncodingEntry>& entries) {
             if (!aliases.empty()) aliases += ", ";
             aliases += JsonString(alias);
         }
+        std::string tool_names;
+        for (const std::string& name : e.tool_names) {
+            if (!tool_names.empty()) tool_names += ", ";
+            tool_names += JsonString(name);
+        }
         std::printf(
-            "%s\n  {\"id\": %u, \"name\": %s, \"aliases\": [%s], \"mime\": %s, "
+            "%s\n  {\"id\": %u, \"name\": %s, \"aliases\": [%s], \"tool_names\": [%s], "
+            "\"mime\": %s, "
             "\"codepage\": %s, \"kind\": \"%s\", \"input\": %s, \"output\": %s}",
             i == 0 ? "" : ",", static_cast<unsigned>(e.id), JsonString(e.name).c_str(),
-            aliases.c_str(), e.mime.empty() ? "null" : JsonString(e.mime).c_str(),
+            aliases.c_str(), tool_names.c_str(),
+            e.mime.empty() ? "null" : JsonString(e.mime).c_str(),
             e.code_page != 0 ? std::to_string(e.code_page).c_str() : "null",
             e.is_byte_encoding ? "byte" : "16-bit", e.readable ? "true" : "false",
             e.writable ? "true" : "false");

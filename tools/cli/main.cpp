@@ -15,7 +15,8 @@ namespace {
 int Run(const varnel_cli::Invocation& inv) {
     using varnel_cli::Command;
     if (inv.version) {
-        std::printf("varnel %s\n", varnel::Varnel::VersionString());
+        std::printf("varnel %s (library: %s)\n", varnel_cli::PackageVersion(),
+                    varnel::Varnel::VersionString());
         return 0;
     }
     if (inv.help) {

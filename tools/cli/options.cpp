@@ -61,10 +61,96 @@ void RejectValue(const SplitOption& option) {
     throw UsageError("unknown option '" + arg + "'; see 'varnel " + command + " --help'");
 }
 
+// One option of `varnel convert`. New options are one row of kConvertOptions.
+struct OptionSpec {
+    const char* short_name;  // "-f", or nullptr
+    std::vector<const char*> long_names;
+    bool takes_value;
+    void (*apply)(Invocation& inv, const std::string& name, const std::string& value);
+};
+
+const std::vector<OptionSpec>& ConvertOptions() {
+    static const std::vector<OptionSpec> kConvertOptions = {
+        {"-h",
+         {"--help"},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) { inv.help = true; }},
+        {"-V",
+         {"--version"},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) { inv.version = true; }},
+        // --from-code and --to-code are the spellings iconv users type.
+        {"-f",
+         {"--from", "--from-code"},
+         true,
+         [](Invocation& inv, const std::string&, const std::string& value) { inv.from = value; }},
+        {"-t",
+         {"--to", "--to-code"},
+         true,
+         [](Invocation& inv, const std::string&, const std::string& value) { inv.to = value; }},
+        {"-o",
+         {"--output"},
+         true,
+         [](Invocation& inv, const std::string& name, const std::string& value) {
+             if (value.empty()) throw UsageError("option " + name + " needs a file name");
+             inv.output = value;
+         }},
+        {nullptr,
+         {"--on-error"},
+         true,
+         [](Invocation& inv, const std::string&, const std::string& value) {
+             inv.policy = ParsePolicy(value);
+         }},
+        // iconv's -c: leave out what cannot be converted.
+        {"-c",
+         {},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) {
+             inv.policy = ErrorPolicy::kSkip;
+         }},
+        {nullptr,
+         {"--substitute"},
+         true,
+         [](Invocation& inv, const std::string&, const std::string& value) {
+             inv.substitute = value;
+             inv.has_substitute = true;
+         }},
+        {"-q",
+         {"--quiet", "--silent"},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) { inv.quiet = true; }},
+        {"-s",
+         {},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) { inv.quiet = true; }},
+        {nullptr,
+         {"--verbose"},
+         false,
+         [](Invocation& inv, const std::string&, const std::string&) { inv.verbose = true; }},
+    };
+    return kConvertOptions;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const OptionSpec& spec : ConvertOptions()) {
+        if (spec.short_name != nullptr && name == spec.short_name) return &spec;
+        for (const char* long_name : spec.long_names)
+            if (name == long_name) return &spec;
+    }
+    return nullptr;
+}
+
 void ParseConvert(ArgumentCursor& cursor, Invocation& inv) {
     bool only_files = false;
-    while (!cursor.Done()) {
-        const std::string& arg = cursor.Take();
+    std::vector<std::string> bundled;  // the rest of "-cs", taken as "-s"
+    while (!bundled.empty() || !cursor.Done()) {
+        std::string arg;
+        if (!bundled.empty()) {
+            arg = bundled.back();
+            bundled.pop_back();
+        } else {
+            arg = cursor.Take();
+        }
         if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
             inv.inputs.push_back(arg);
             continue;
@@ -74,25 +160,16 @@ void ParseConvert(ArgumentCursor& cursor, Invocation& inv) {
             continue;
         }
         SplitOption option = Split(arg);
-        const std::string& name = option.name;
-        if (name == "-h" || name == "--help") {
-            RejectValue(option);
-            inv.help = true;
-        } else if (name == "-f" || name == "--from") {
-            inv.from = cursor.Value(name, option.value);
-        } else if (name == "-t" || name == "--to") {
-            inv.to = cursor.Value(name, option.value);
-        } else if (name == "-o" || name == "--output") {
-            inv.output = cursor.Value(name, option.value);
-            if (inv.output.empty()) throw UsageError("option " + name + " needs a file name");
-        } else if (name == "--on-error") {
-            inv.policy = ParsePolicy(cursor.Value(name, option.value));
-        } else if (name == "--substitute") {
-            inv.substitute = cursor.Value(name, option.value);
-            inv.has_substitute = true;
-        } else {
-            UnknownOption(arg, "convert");
+        const OptionSpec* spec = FindOption(option.name);
+        if (spec == nullptr) UnknownOption(arg, "convert");
+        if (!spec->takes_value && option.value) {
+            // A short flag followed by more letters: flags given together, as in "-cs".
+            if (arg.compare(0, 2, "--") == 0) RejectValue(option);
+            bundled.push_back("-" + *option.value);
+            option.value.reset();
         }
+        std::string value = spec->takes_value ? cursor.Value(option.name, option.value) : "";
+        spec->apply(inv, option.name, value);
     }
     if (inv.has_substitute && inv.policy != ErrorPolicy::kReplace) {
         throw UsageError("--substitute applies only with --on-error=replace");
@@ -117,11 +194,23 @@ void ParseList(ArgumentCursor& cursor, Invocation& inv) {
     }
 }
 
+bool IsToolOption(const std::string& arg) {
+    return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" || arg == "-l" ||
+           arg == "--list";
+}
+
 }  // namespace
 
 Invocation ParseCommandLine(const std::vector<std::string>& args) {
     Invocation inv;
     std::size_t i = 0;
+    // Options of convert without the command word, as iconv takes them: varnel -f X -t Y FILE.
+    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-' && !IsToolOption(args[0])) {
+        inv.command = Command::kConvert;
+        ArgumentCursor cursor(args, 0);
+        ParseConvert(cursor, inv);
+        return inv;
+    }
     // Options before the command apply to the tool itself.
     for (; i < args.size() && !args[i].empty() && args[i][0] == '-'; ++i) {
         const std::string& arg = args[i];
@@ -129,11 +218,16 @@ Invocation ParseCommandLine(const std::vector<std::string>& args) {
             inv.help = true;
         } else if (arg == "-V" || arg == "--version") {
             inv.version = true;
+        } else if (arg == "-l" || arg == "--list") {
+            inv.command = Command::kList;
         } else {
             throw UsageError("unknown option '" + arg + "'; run 'varnel --help' for the usage");
         }
     }
     if (i == args.size()) return inv;
+    if (inv.command == Command::kList) {
+        throw UsageError("'varnel --list' takes no arguments; see 'varnel list --help'");
+    }
     const std::string& command = args[i];
     ArgumentCursor cursor(args, i + 1);
     if (command == "convert") {

@@ -17,7 +17,7 @@ struct Invocation {
     bool help = false;
     bool version = false;
 
-    // convert
+    // convert, also when given without the word "convert", as iconv's options are
     std::string from = "UTF-8";
     std::string to = "UTF-8";
     std::string output;               // empty: standard output
@@ -25,6 +25,8 @@ struct Invocation {
     ErrorPolicy policy = ErrorPolicy::kReplace;
     bool has_substitute = false;
     std::string substitute;
+    bool quiet = false;    // no summary of what was replaced or skipped
+    bool verbose = false;  // name each input as its turn comes
 
     // list
     bool json = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -32,6 +33,12 @@ std::string ResolvedTarget(const std::string& path) {
     return path;
 }
 
+// The signals whose default action ends the process: each would leave the temporary file
+// behind. A signal ignored when the tool started (nohup, a shell's background job) stays
+// ignored.
+constexpr int kTerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
+                                       SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
 // The temporary file of the conversion under way, removed if a signal ends the process
 // before it is renamed. Only async-signal-safe calls touch it from the handler.
 char gPendingTemp[PATH_MAX + 1];
@@ -39,16 +46,33 @@ volatile std::sig_atomic_t gHavePendingTemp = 0;
 
 extern "C" void RemovePendingTempAndDie(int signal_number) {
     if (gHavePendingTemp) unlink(gPendingTemp);
-    std::signal(signal_number, SIG_DFL);
+    // The handler was installed with SA_RESETHAND: the default action is back, and the
+    // signal, blocked while we run, ends the process as soon as we return.
     raise(signal_number);
 }
 
-void WatchTemp(const std::string& path) {
-    if (path.size() > PATH_MAX) return;
-    std::memcpy(gPendingTemp, path.c_str(), path.size() + 1);
-    gHavePendingTemp = 1;
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(s, RemovePendingTempAndDie);
+void CatchTerminatingSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int s : kTerminatingSignals) {
+        struct sigaction old;
+        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = RemovePendingTempAndDie;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(s, &action, nullptr);
+    }
+}
+
+sigset_t TerminatingSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kTerminatingSignals)
+        sigaddset(&set, s);
+    return set;
 }
 
 void ForgetTemp() {
@@ -61,7 +85,37 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+bool ParseDescriptor(const std::string& text, int& fd) {
+    if (text.empty() || text.size() > 9) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    fd = value;
+    return true;
+}
+
+bool IsOpenForWriting(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 }  // namespace
+
+int DescriptorNamedBy(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    const std::string own_proc = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (const std::string& prefix : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      std::string("/proc/thread-self/fd/"), own_proc}) {
+        int fd = -1;
+        if (path.compare(0, prefix.size(), prefix) == 0 &&
+            ParseDescriptor(path.substr(prefix.size()), fd))
+            return fd;
+    }
+    return -1;
+}
 
 OutputTarget::OutputTarget(std::string path) : path_(std::move(path)) {
     if (path_ == "-") path_.clear();
@@ -74,15 +128,34 @@ OutputTarget::~OutputTarget() {
     unlink(temp_path_.c_str());
 }
 
+std::string OutputTarget::DisplayName() const {
+    return path_.empty() ? std::string("standard output") : "'" + path_ + "'";
+}
+
 void OutputTarget::Fail(const char* what, int error) const {
-    std::string name = IsStandardOutput() ? std::string("standard output") : "'" + path_ + "'";
-    throw IoError(std::string(what) + " " + name + ": " + std::strerror(error));
+    throw IoError(std::string(what) + " " + DisplayName() + ": " + std::strerror(error));
+}
+
+FileIdentity OutputTarget::InPlaceIdentity() const {
+    if (fd_ < 0 || !WritesInPlace()) return {};
+    return IdentityOf(fd_);
 }
 
 void OutputTarget::Open() {
     buffer_.resize(kBufferSize);
-    if (IsStandardOutput()) {
+    if (path_.empty()) {
         fd_ = STDOUT_FILENO;
+        return;
+    }
+    // /dev/stdout and its kin name a stream we already hold: write that stream, at its own
+    // position, instead of replacing the file behind it.
+    int named = DescriptorNamedBy(path_);
+    if (named >= 0) {
+        if (!IsOpenForWriting(named)) {
+            throw OutputRefused("cannot write " + DisplayName() +
+                                ": the descriptor it names is not open for writing");
+        }
+        fd_ = named;
         return;
     }
     std::string target = ResolvedTarget(path_);
@@ -90,7 +163,7 @@ void OutputTarget::Open() {
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A terminal, pipe or device cannot be replaced by renaming; write it directly.
         fd_ = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd_ < 0) Fail("cannot open", errno);
+        if (fd_ < 0) throw OutputRefused("cannot open " + DisplayName() + ": " + strerror(errno));
         owns_fd_ = true;
         return;
     }
@@ -98,22 +171,67 @@ void OutputTarget::Open() {
 }
 
 void OutputTarget::OpenReplacement(const std::string& target) {
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    // Replacing goes through the directory; refuse what could not be written in place, as
+    // a shell redirection would.
+    if (exists && access(target.c_str(), W_OK) != 0) {
+        throw OutputRefused("cannot write " + DisplayName() + ": " + std::strerror(errno) +
+                            "; it is left as it is");
+    }
+    struct stat link;
+    if (!exists && lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::fprintf(stderr,
+                     "varnel: note: %s is a symbolic link to a missing file; the link is "
+                     "replaced by the converted file\n",
+                     DisplayName().c_str());
+    }
     std::size_t slash = target.rfind('/');
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // A hidden name beside the target: the rename must not cross file systems.
     std::string pattern = DirectoryOf(target) + "/." + name + ".varnel-XXXXXX";
+    if (pattern.size() > PATH_MAX) {
+        throw OutputRefused("cannot create " + DisplayName() + ": " + std::strerror(ENAMETOOLONG));
+    }
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
+
+    CatchTerminatingSignals();
+    // No signal between making the file and recording its name, or it would be left behind.
+    sigset_t blocked = TerminatingSignalSet();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
     fd_ = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail("cannot create", errno);
+    const int error = errno;
+    if (fd_ >= 0) {
+        std::memcpy(gPendingTemp, temp.data(), temp.size());
+        gHavePendingTemp = 1;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd_ < 0) {
+        throw OutputRefused("cannot create " + DisplayName() + ": " + std::strerror(error) +
+                            "; check that the directory exists and is writable");
+    }
     owns_fd_ = true;
     temp_path_ = temp.data();
-    WatchTemp(temp_path_);
     final_path_ = target;
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    fchmod(fd_, mode);
+    if (!exists) {
+        fchmod(fd_, 0666 & ~CurrentUmask());
+        return;
+    }
+    // Keep the owner where the system lets us (the group alone, failing that), then the
+    // mode, which a change of owner may have cleared bits of.
+    if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        const int group_only = fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+        static_cast<void>(group_only);
+    }
+    fchmod(fd_, st.st_mode & 07777);
+    if (st.st_nlink > 1) {
+        std::fprintf(stderr,
+                     "varnel: note: %s has %ju other hard links; they keep the old text, "
+                     "since the converted file replaces this name only\n",
+                     DisplayName().c_str(), static_cast<uintmax_t>(st.st_nlink - 1));
+    }
 }
 
 void OutputTarget::Write(const unsigned char* begin, const unsigned char* end) {
