@@ -13,6 +13,7 @@
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 #include "encodings/utf8_three_byte_blocks.h"
+#include "encodings/utf8_wide_blocks.h"
 
 namespace varnel {
 namespace {
@@ -160,7 +161,15 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
     if (inEnd - p >= kAsciiBlock && outEnd - o > kAsciiBlock) {
         const unsigned char* const lastIn = inEnd - kAsciiBlock;
         const ky_wchar* const lastOut = outEnd - (kAsciiBlock + 1);
+        const bool wide = detail::Utf8WideBlocksAvailable();
+        // After a wide step declines, the bytes of one step go through the loop below first.
+        const unsigned char* wideFrom = p;
         while (p <= lastIn && o <= lastOut) {
+            if (wide && p >= wideFrom) {
+                detail::DecodeWideBlocks(p, inEnd, o, outEnd);
+                if (p > lastIn || o > lastOut) break;
+                wideFrom = p + 32;
+            }
             if (*p < 0x80) {
                 const int count = DecodeAscii(p, o);
                 p += count;

@@ -9,6 +9,7 @@
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 #include "encodings/utf8_three_byte_blocks.h"
+#include "encodings/utf8_wide_blocks.h"
 
 namespace varnel {
 namespace {
@@ -164,7 +165,12 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     if (inEnd - p >= kAsciiBlock && outEnd - o >= kAsciiBlock + kStepRoom) {
         const ky_wchar* const lastIn = inEnd - kAsciiBlock;
         const unsigned char* const lastOut = outEnd - (kAsciiBlock + kStepRoom);
+        const bool wide = detail::Utf8WideBlocksAvailable();
         while (p <= lastIn && o <= lastOut) {
+            if (wide) {
+                detail::EncodeWideBlocks(p, inEnd, o, outEnd - kStepRoom, supplementary);
+                if (p > lastIn || o > lastOut) break;
+            }
             const uint32_t unit = *p;
             if (unit >= 0x800) {
                 if (supplementary && detail::IsHighSurrogate(unit)) {

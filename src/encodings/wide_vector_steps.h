@@ -1,7 +1,7 @@
-// Whether the 512-bit steps of the coders run: on CPUs with AVX-512 BW (and VBMI2 for the
-// steps that compress bytes), unless the environment variable VARNEL_NO_AVX512 is set, which
-// keeps the coders to their AVX2 and SSE steps (the tests run both ways). Asked once per
-// process.
+// Whether the 512-bit steps of the coders run: on CPUs with AVX-512 BW (and VBMI and VBMI2
+// for the steps that permute and compress bytes), unless the environment variable VARNEL_NO_AVX512
+// is set, which keeps the coders to their AVX2 and SSE steps (the tests run both ways). Asked once
+// per process.
 #pragma once
 
 namespace varnel {

@@ -429,5 +429,69 @@ TEST(UTF8Coders, SplitInputGivesTheSameResult) {
     }
 }
 
+// Text that mixes ASCII with two- and three-byte characters, as most non-Latin text does: the
+// coders take it a block at a time. One odd sequence or unit is put at every place of a span
+// longer than two blocks; each result must equal the one of a byte-by-byte (unit-by-unit)
+// run, which never takes a block.
+TEST(UTF8Coders, OddOneAtEveryPlaceOfMixedText) {
+    const Bytes background = {0x61, 0xC3, 0xA9, 0xD0, 0xB6, 0xE3, 0x81, 0x82, 0x20,
+                              0xE4, 0xB8, 0xAD, 0xD7, 0x90, 0x2E, 0xDF, 0xBF};
+    const Bytes odd[] = {
+        {0xC0, 0x80},
+        {0xC1, 0xBF},
+        {0xE0, 0x80, 0x80},
+        {0xE0, 0x9F, 0xBF},
+        {0xE0, 0xA0, 0x80},
+        {0xED, 0x9F, 0xBF},
+        {0xED, 0xA0, 0x80},
+        {0xED, 0xBF, 0xBF},
+        {0xEF, 0xBF, 0xBF},
+        {0xF0, 0x9F, 0x98, 0x80},
+        {0xF4, 0x90, 0x80, 0x80},
+        {0x80},
+        {0xBF, 0xBF},
+        {0xC3},
+        {0xE4, 0xB8},
+        {0xF8, 0x88, 0x80, 0x80},
+        {0xFF},
+        {0xC2, 0x80},
+        {0x7F},
+    };
+    constexpr std::size_t kSpan = 100;
+    for (const Bytes& o : odd) {
+        for (std::size_t at = 0; at < kSpan; ++at) {
+            Bytes bytes;
+            for (std::size_t i = 0; bytes.size() < at; ++i)
+                bytes.push_back(background[i % background.size()]);
+            bytes.insert(bytes.end(), o.begin(), o.end());
+            for (std::size_t i = 0; i < 3 * kSpan; ++i)
+                bytes.push_back(background[i % background.size()]);
+            for (bool supplementary : {true, false}) {
+                EXPECT_EQ(Decode(supplementary, bytes), Decode(supplementary, bytes, 1))
+                    << test::ByteDump(o) << " at " << at;
+            }
+        }
+    }
+
+    const Units text = {0x61, 0xE9, 0x0436, 0x3042, 0x20, 0x4E2D, 0x05D0, 0x2E, 0x07FF};
+    const Units oddUnits[] = {{0xD83D, 0xDE00}, {0xD800}, {0xDBFF, 0x61}, {0xDC00},
+                              {0xDFFF, 0xD800}, {0x7F},   {0x80},         {0x07FF},
+                              {0x0800},         {0xFFFF}, {0xD7FF},       {0xE000}};
+    for (const Units& o : oddUnits) {
+        for (std::size_t at = 0; at < kSpan; ++at) {
+            Units units;
+            for (std::size_t i = 0; units.size() < at; ++i)
+                units.push_back(text[i % text.size()]);
+            units.insert(units.end(), o.begin(), o.end());
+            for (std::size_t i = 0; i < 2 * kSpan; ++i)
+                units.push_back(text[i % text.size()]);
+            for (bool supplementary : {true, false}) {
+                EXPECT_EQ(Encode(supplementary, units), Encode(supplementary, units, 1))
+                    << std::hex << o[0] << " at " << std::dec << at;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace varnel

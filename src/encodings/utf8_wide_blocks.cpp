@@ -1,0 +1,178 @@
+#include "encodings/utf8_wide_blocks.h"
+
+#include "encodings/vector_steps.h"
+#include "encodings/wide_vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+// GCC 12's AVX-512 headers start some results from an uninitialised register that every lane
+// then overwrites, which its flow analysis reports.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#endif
+
+namespace varnel {
+namespace detail {
+
+bool Utf8WideBlocksAvailable() {
+    return Avx512Vbmi2Steps();
+}
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+
+#define VARNEL_WIDE_TARGET __attribute__((target("avx512bw,avx512vbmi,avx512vbmi2")))
+
+namespace {
+
+constexpr std::ptrdiff_t kDecodeStep = 32;
+constexpr uint64_t kWindow = 0xFFFFFFFFu;
+
+VARNEL_WIDE_TARGET inline __m512i Bytes(int value) {
+    return _mm512_set1_epi8(static_cast<char>(value));
+}
+
+VARNEL_WIDE_TARGET inline __m512i Words(int value) {
+    return _mm512_set1_epi16(static_cast<short>(value));
+}
+
+VARNEL_WIDE_TARGET inline __m512i Widen(__m512i bytes) {
+    return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes));
+}
+
+// One step: the 32 bytes at `p` and the continuation bytes after them that finish their last
+// sequence; false (nothing written) when the step has anything the exact loop must judge.
+VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o) {
+    const __m512i b = _mm512_loadu_si512(p);
+    const uint64_t ascii = ~_mm512_movepi8_mask(b);
+    if ((ascii & kWindow) == kWindow) {
+        _mm512_storeu_si512(o, Widen(b));
+        p += kDecodeStep;
+        o += kDecodeStep;
+        return true;
+    }
+    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xC0)), Bytes(0x80));
+    // C2 to DF: C0 and C1 only begin overlong forms.
+    const uint64_t lead2 =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2)) & kWindow;
+    const uint64_t lead3 =
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0)) & kWindow;
+    const uint64_t starts = (ascii & kWindow) | lead2 | lead3;
+    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    // Every byte of the window starts a sequence or continues one begun in it, and the
+    // sequences crossing its end are finished after it.
+    if (((starts | claimed) & kWindow) != kWindow || (cont & kWindow) != (claimed & kWindow) ||
+        (claimed & ~cont) != 0)
+        return false;
+    const __m512i indices = _mm512_set_epi8(
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i next = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(1)), b);
+    const __m512i after = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(2)), b);
+    // E0 must go on with A0 or more (else overlong), ED with less (else a surrogate).
+    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
+    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
+    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
+    if ((((e0 & low) | (ed & ~low)) & kWindow) != 0) return false;
+    const __m512i first = Widen(b);
+    const __m512i second = _mm512_and_si512(Widen(next), Words(0x3F));
+    const __m512i third = _mm512_and_si512(Widen(after), Words(0x3F));
+    const __m512i two =
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, Words(0x1F)), 6), second);
+    const __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi16(first, 12), _mm512_slli_epi16(second, 6)), third);
+    __m512i units = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
+    units = _mm512_mask_mov_epi16(units, static_cast<__mmask32>(lead3), three);
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), units));
+    p += kDecodeStep + __builtin_popcountll(claimed & ~kWindow);
+    o += __builtin_popcountll(starts);
+    return true;
+}
+
+// Sixteen units at `p`, the first `count` of them encoded into `o` (64 bytes of room).
+VARNEL_WIDE_TARGET inline int EncodeSixteen(const ky_wchar* p, int count, unsigned char* o) {
+    const __m512i c =
+        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    const __m512i low6 = _mm512_set1_epi32(0x3F);
+    const __m512i mark = _mm512_set1_epi32(0x80);
+    const __mmask16 two = _mm512_cmpge_epu32_mask(c, _mm512_set1_epi32(0x80));
+    const __mmask16 three = _mm512_cmpge_epu32_mask(c, _mm512_set1_epi32(0x800));
+    const __m512i last = _mm512_or_si512(_mm512_and_si512(c, low6), mark);
+    const __m512i middle = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(c, 6), low6), mark);
+    const __m512i lead2 = _mm512_or_si512(_mm512_srli_epi32(c, 6), _mm512_set1_epi32(0xC0));
+    const __m512i lead3 = _mm512_or_si512(_mm512_srli_epi32(c, 12), _mm512_set1_epi32(0xE0));
+    const __m512i as2 = _mm512_or_si512(lead2, _mm512_slli_epi32(last, 8));
+    const __m512i as3 = _mm512_or_si512(
+        lead3, _mm512_or_si512(_mm512_slli_epi32(middle, 8), _mm512_slli_epi32(last, 16)));
+    __m512i bytes = _mm512_mask_mov_epi32(c, two, as2);
+    bytes = _mm512_mask_mov_epi32(bytes, three, as3);
+    // The top bit of each byte a lane writes, for the compressing mask.
+    __m512i used = _mm512_mask_mov_epi32(mark, two, _mm512_set1_epi32(0x8080));
+    used = _mm512_mask_mov_epi32(used, three, _mm512_set1_epi32(0x808080));
+    used = _mm512_maskz_mov_epi32(static_cast<__mmask16>((1u << count) - 1), used);
+    const uint64_t keep = _mm512_movepi8_mask(used);
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, bytes));
+    return __builtin_popcountll(keep);
+}
+
+}  // namespace
+
+VARNEL_WIDE_TARGET void DecodeWideBlocks(const unsigned char*& in, const unsigned char* inEnd,
+                                         ky_wchar*& out, const ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (inEnd - p >= 64 && outEnd - o >= kDecodeStep) {
+        if (!DecodeStep(p, o)) break;
+    }
+    in = p;
+    out = o;
+}
+
+VARNEL_WIDE_TARGET void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
+                                         unsigned char*& out, const unsigned char* outEnd,
+                                         bool supplementary) {
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    // Two halves of 16 units may each store 64 bytes.
+    while (inEnd - p >= 32 && outEnd - o >= 128) {
+        const __m512i units = _mm512_loadu_si512(p);
+        const __mmask32 wide = _mm512_test_epi16_mask(units, Words(0xFF80));
+        if (wide == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_cvtepi16_epi8(units));
+            p += 32;
+            o += 32;
+            continue;
+        }
+        uint32_t high = 0;
+        if (supplementary) {
+            high = _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, Words(0xFC00)), Words(0xD800));
+        }
+        const int count = high == 0 ? 32 : __builtin_ctz(high);
+        const int first = count < 16 ? count : 16;
+        o += EncodeSixteen(p, first, o);
+        p += first;
+        if (count < 16) break;
+        const int second = count - 16;
+        if (second == 0) break;
+        o += EncodeSixteen(p, second, o);
+        p += second;
+        if (second < 16) break;
+    }
+    in = p;
+    out = o;
+}
+
+#undef VARNEL_WIDE_TARGET
+
+#else
+
+void DecodeWideBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&, const ky_wchar*) {}
+
+void EncodeWideBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
+                      bool) {}
+
+#endif
+
+}  // namespace detail
+}  // namespace varnel
