@@ -10,3 +10,4 @@
 #include <varnel/strings/strings.h>
 #include <varnel/tables/tables.h>
 #include <varnel/wide/wide.h>
+#include <varnel/transforms/transforms.h>

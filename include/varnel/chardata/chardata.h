@@ -6,5 +6,6 @@
 #include <varnel/chardata/character_script.h>
 #include <varnel/chardata/character_tables.h>
 #include <varnel/chardata/character_test.h>
+#include <varnel/chardata/classification.h>
 #include <varnel/chardata/named_character_tests.h>
 #include <varnel/tables/character_enums.h>
