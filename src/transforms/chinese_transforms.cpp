@@ -18,8 +18,8 @@ inline uint32_t SimplifiedOf(uint32_t code) {
 }
 
 inline uint32_t TraditionalOf(uint32_t code) {
-    return Through(detail::gTraditionalOf, detail::gTraditionalOfBase,
-                   detail::gTraditionalOfLength, code);
+    return Through(detail::gTraditionalOf, detail::gTraditionalOfBase, detail::gTraditionalOfLength,
+                   code);
 }
 
 }  // namespace

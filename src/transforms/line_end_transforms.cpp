@@ -31,7 +31,8 @@ ky_wchar* ConvertLineEnds(Char16Source& source, ky_wchar* buffer, ky_wchar& prev
                 *out = unit;
                 return out + 1;
             }
-            for (ky_wchar u : ending) *out++ = u;
+            for (ky_wchar u : ending)
+                *out++ = u;
             return out;
         });
     return end.out;

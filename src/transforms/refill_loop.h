@@ -26,7 +26,8 @@ RefillEnd RunRefill(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptr
         const ky_wchar* available = nullptr;
         if (!source.GetBuffer(begin, available)) return {out, true};
         const ky_wchar* p = begin;
-        while (p < available && end - out >= room) out = step(*p++, out);
+        while (p < available && end - out >= room)
+            out = step(*p++, out);
         source.DoneWith(p);
     }
     return {out, false};

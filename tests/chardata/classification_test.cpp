@@ -17,11 +17,11 @@ struct Classifier {
 };
 
 const Classifier kClassifiers[] = {
-    {"alnum", ky_iswalnum, Ctype_alnum}, {"alpha", ky_iswalpha, Ctype_alpha},
-    {"cntrl", ky_iswcntrl, Ctype_cntrl}, {"digit", ky_iswdigit, Ctype_digit},
-    {"graph", ky_iswgraph, Ctype_graph}, {"lower", ky_iswlower, Ctype_lower},
-    {"print", ky_iswprint, Ctype_print}, {"punct", ky_iswpunct, Ctype_punct},
-    {"space", ky_iswspace, Ctype_space}, {"upper", ky_iswupper, Ctype_upper},
+    {"alnum", ky_iswalnum, Ctype_alnum},    {"alpha", ky_iswalpha, Ctype_alpha},
+    {"cntrl", ky_iswcntrl, Ctype_cntrl},    {"digit", ky_iswdigit, Ctype_digit},
+    {"graph", ky_iswgraph, Ctype_graph},    {"lower", ky_iswlower, Ctype_lower},
+    {"print", ky_iswprint, Ctype_print},    {"punct", ky_iswpunct, Ctype_punct},
+    {"space", ky_iswspace, Ctype_space},    {"upper", ky_iswupper, Ctype_upper},
     {"xdigit", ky_iswxdigit, Ctype_xdigit},
 };
 
@@ -74,7 +74,8 @@ TEST(Classification, MappingHandles) {
                            "ToHalfwidthTransform",
                            "ToKatakanaTransform",
                            "ToHiraganaTransform"};
-    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(ky_wctrans(names[i]), i + 1) << names[i];
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ky_wctrans(names[i]), i + 1) << names[i];
     EXPECT_EQ(ky_wctrans("TOUPPER"), 2u);
     EXPECT_EQ(ky_wctrans("ToSimplifiedChineseTransform"), 0u);
     EXPECT_EQ(ky_wctrans(nullptr), 0u);
@@ -105,9 +106,12 @@ struct BreakClass {
 };
 
 const BreakClass kBreakClasses[] = {
-    {"opening", 0, 3, 70, 0x0028},   {"ordinary", 1, 1, 2125, 0x0061},
-    {"ideographic", 2, 2, 34891, 0x4E00}, {"space", 2, 3, 22, 0x0020},
-    {"closing", 3, 0, 59, 0x3002},   {"small kana", 3, 2, 49, 0x3083},
+    {"opening", 0, 3, 70, 0x0028},
+    {"ordinary", 1, 1, 2125, 0x0061},
+    {"ideographic", 2, 2, 34891, 0x4E00},
+    {"space", 2, 3, 22, 0x0020},
+    {"closing", 3, 0, 59, 0x3002},
+    {"small kana", 3, 2, 49, 0x3083},
     {"non-starter", 3, 1, 65536 - 70 - 2125 - 34891 - 22 - 59 - 49, 0x0300},
 };
 
@@ -125,7 +129,8 @@ TEST(LineBreaking, EveryBmpCodeHasTheLevelsOfItsClass) {
         }
         ASSERT_TRUE(found) << std::hex << c;
     }
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(counts[i], kBreakClasses[i].codes) << kBreakClasses[i].name;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(counts[i], kBreakClasses[i].codes) << kBreakClasses[i].name;
 }
 
 // No break after an opening character or a space, none before a closing character, a small
@@ -155,14 +160,13 @@ TEST(LineBreaking, Pairs) {
         bool mayBreak;
     };
     const Pair pairs[] = {
-        {0x4E00, 0x4E8C, true},  {'a', 'b', false},       {'a', 0x0020, true},
-        {0x0020, 'b', false},    {0x4E00, 0x3002, false}, {0x300C, 0x4E00, false},
-        {0x3002, 0x300C, true},  {0x4E00, 0x3083, false}, {0x3083, 0x4E00, true},
-        {0x0029, 0x0028, true},  {0xAC00, 0xAC01, true},  {0x0020, 0x0020, false},
+        {0x4E00, 0x4E8C, true}, {'a', 'b', false},       {'a', 0x0020, true},
+        {0x0020, 'b', false},   {0x4E00, 0x3002, false}, {0x300C, 0x4E00, false},
+        {0x3002, 0x300C, true}, {0x4E00, 0x3083, false}, {0x3083, 0x4E00, true},
+        {0x0029, 0x0028, true}, {0xAC00, 0xAC01, true},  {0x0020, 0x0020, false},
     };
     for (const Pair& p : pairs) {
-        EXPECT_EQ(InternalEncoding::Unicode20().MayBreakLineBetween(p.first, p.second),
-                  p.mayBreak)
+        EXPECT_EQ(InternalEncoding::Unicode20().MayBreakLineBetween(p.first, p.second), p.mayBreak)
             << std::hex << p.first << " " << p.second;
     }
     // The Unicode 1.1 encoding asks about the characters' Unicode 2.0 forms: U+3400 and U+3401

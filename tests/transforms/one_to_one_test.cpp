@@ -46,8 +46,8 @@ const OneToOne kTransforms[] = {
     {"halfwidth", Factory<ToHalfwidthTransform>(), ToHalfwidthTransform::Transform, 224},
     {"katakana", Factory<ToKatakanaTransform>(), ToKatakanaTransform::Transform, 86},
     {"hiragana", Factory<ToHiraganaTransform>(), ToHiraganaTransform::Transform, 88 + 56},
-    {"simplified", Factory<ToSimplifiedChineseTransform>(),
-     ToSimplifiedChineseTransform::Transform, 2586},
+    {"simplified", Factory<ToSimplifiedChineseTransform>(), ToSimplifiedChineseTransform::Transform,
+     2586},
     {"traditional", Factory<ToTraditionalChineseTransform>(),
      ToTraditionalChineseTransform::Transform, 2597},
 };
@@ -225,7 +225,8 @@ TEST(OneToOneTransforms, TheTestSeesTheEncodingsCharacter) {
 
 TEST(OneToOneTransforms, AThousandUnitsComeInWindowsOfAtMost512) {
     Units in(1000);
-    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<ky_wchar>(0x61 + i % 26);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<ky_wchar>(0x61 + i % 26);
     testing::ChunkedChar16Source upstream(in, in.size());
     ToUppercaseTransform upper(upstream, InternalEncoding::Unicode(), AnyCharacterProperty);
     Units out;
@@ -239,7 +240,8 @@ TEST(OneToOneTransforms, AThousandUnitsComeInWindowsOfAtMost512) {
     }
     EXPECT_EQ(windows, (std::vector<std::size_t>{512, 488}));
     ASSERT_EQ(out.size(), in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], in[i] - 0x20);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(out[i], in[i] - 0x20);
 }
 
 // A subclass written against the base classes alone: SimpleTransform's own refill calls
@@ -257,7 +259,8 @@ class RotateLatin final : public SimpleTransform {
 
 TEST(OneToOneTransforms, ACallersSimpleTransformRunsOverEveryAcceptedUnit) {
     Units in;
-    for (int i = 0; i < 1500; ++i) in.push_back(static_cast<ky_wchar>(i % 2 ? 'a' + i % 26 : 'A'));
+    for (int i = 0; i < 1500; ++i)
+        in.push_back(static_cast<ky_wchar>(i % 2 ? 'a' + i % 26 : 'A'));
     Units expected = in;
     for (ky_wchar& u : expected) {
         if (u >= 'a' && u <= 'z') u = static_cast<ky_wchar>('a' + (u - 'a' + 13) % 26);

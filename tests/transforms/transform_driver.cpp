@@ -13,8 +13,9 @@ Units ReadAll(Char16Source& source, std::size_t take) {
     const ky_wchar* e = nullptr;
     // A bound on the reads keeps a transform that never ends from hanging the test.
     for (std::size_t reads = 0; reads < (1u << 24) && source.GetBuffer(b, e); ++reads) {
-        const std::size_t n = take == 0 ? static_cast<std::size_t>(e - b)
-                                        : std::min<std::size_t>(take, static_cast<std::size_t>(e - b));
+        const std::size_t n = take == 0
+                                  ? static_cast<std::size_t>(e - b)
+                                  : std::min<std::size_t>(take, static_cast<std::size_t>(e - b));
         out.insert(out.end(), b, b + n);
         source.DoneWith(b + n);
     }
@@ -34,7 +35,8 @@ Units U(const std::u16string& text) {
 
 Units AllBmpUnits() {
     Units all(0x10000);
-    for (uint32_t c = 0; c < 0x10000; ++c) all[c] = static_cast<ky_wchar>(c);
+    for (uint32_t c = 0; c < 0x10000; ++c)
+        all[c] = static_cast<ky_wchar>(c);
     return all;
 }
 

@@ -12,7 +12,7 @@ namespace varnel {
 class ToUppercaseTransform final : public SimpleTransform {
   public:
     ToUppercaseTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                         const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToUppercaseTransform(const ToUppercaseTransform&) = default;
     ~ToUppercaseTransform() override = default;
@@ -29,7 +29,7 @@ class ToUppercaseTransform final : public SimpleTransform {
 class ToLowercaseTransform final : public SimpleTransform {
   public:
     ToLowercaseTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                         const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToLowercaseTransform(const ToLowercaseTransform&) = default;
     ~ToLowercaseTransform() override = default;

@@ -14,7 +14,7 @@ namespace varnel {
 class ToSimplifiedChineseTransform final : public SimpleTransform {
   public:
     ToSimplifiedChineseTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                                 const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToSimplifiedChineseTransform(const ToSimplifiedChineseTransform&) = default;
     ~ToSimplifiedChineseTransform() override = default;
@@ -31,7 +31,7 @@ class ToSimplifiedChineseTransform final : public SimpleTransform {
 class ToTraditionalChineseTransform final : public SimpleTransform {
   public:
     ToTraditionalChineseTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                                  const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToTraditionalChineseTransform(const ToTraditionalChineseTransform&) = default;
     ~ToTraditionalChineseTransform() override = default;

@@ -11,7 +11,7 @@ namespace varnel {
 class ToKatakanaTransform final : public SimpleTransform {
   public:
     ToKatakanaTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                        const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToKatakanaTransform(const ToKatakanaTransform&) = default;
     ~ToKatakanaTransform() override = default;
@@ -29,7 +29,7 @@ class ToKatakanaTransform final : public SimpleTransform {
 class ToHiraganaTransform final : public SimpleTransform {
   public:
     ToHiraganaTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                        const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToHiraganaTransform(const ToHiraganaTransform&) = default;
     ~ToHiraganaTransform() override = default;

@@ -13,7 +13,7 @@ namespace varnel {
 class ToCRLFTransform final : public UnicodeTransform {
   public:
     ToCRLFTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                    const CharacterTest& selection)
         : UnicodeTransform(upstream, unitsEncoding, selection) {}
     ToCRLFTransform(const ToCRLFTransform&) = default;
     ~ToCRLFTransform() override = default;
@@ -29,7 +29,7 @@ class ToCRLFTransform final : public UnicodeTransform {
 class ToCRTransform final : public UnicodeTransform {
   public:
     ToCRTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                  const CharacterTest& selection)
         : UnicodeTransform(upstream, unitsEncoding, selection) {}
     ToCRTransform(const ToCRTransform&) = default;
     ~ToCRTransform() override = default;
@@ -45,7 +45,7 @@ class ToCRTransform final : public UnicodeTransform {
 class ToLFTransform final : public UnicodeTransform {
   public:
     ToLFTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                  const CharacterTest& selection)
         : UnicodeTransform(upstream, unitsEncoding, selection) {}
     ToLFTransform(const ToLFTransform&) = default;
     ~ToLFTransform() override = default;
@@ -61,7 +61,7 @@ class ToLFTransform final : public UnicodeTransform {
 class ToParagraphSeparatorTransform final : public UnicodeTransform {
   public:
     ToParagraphSeparatorTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                                  const CharacterTest& selection)
         : UnicodeTransform(upstream, unitsEncoding, selection) {}
     ToParagraphSeparatorTransform(const ToParagraphSeparatorTransform&) = default;
     ~ToParagraphSeparatorTransform() override = default;
@@ -77,7 +77,7 @@ class ToParagraphSeparatorTransform final : public UnicodeTransform {
 class ToLineSeparatorTransform final : public UnicodeTransform {
   public:
     ToLineSeparatorTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                             const CharacterTest& selection)
         : UnicodeTransform(upstream, unitsEncoding, selection) {}
     ToLineSeparatorTransform(const ToLineSeparatorTransform&) = default;
     ~ToLineSeparatorTransform() override = default;

@@ -14,7 +14,7 @@ namespace varnel {
 class ToFullwidthTransform final : public SimpleTransform {
   public:
     ToFullwidthTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                         const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToFullwidthTransform(const ToFullwidthTransform&) = default;
     ~ToFullwidthTransform() override = default;
@@ -31,7 +31,7 @@ class ToFullwidthTransform final : public SimpleTransform {
 class ToHalfwidthTransform final : public SimpleTransform {
   public:
     ToHalfwidthTransform(Char16Source& upstream, const InternalEncoding& unitsEncoding,
-        const CharacterTest& selection)
+                         const CharacterTest& selection)
         : SimpleTransform(upstream, unitsEncoding, selection) {}
     ToHalfwidthTransform(const ToHalfwidthTransform&) = default;
     ~ToHalfwidthTransform() override = default;
