@@ -9,5 +9,5 @@
 #include <varnel/streams/streams.h>
 #include <varnel/strings/strings.h>
 #include <varnel/tables/tables.h>
-#include <varnel/wide/wide.h>
 #include <varnel/transforms/transforms.h>
+#include <varnel/wide/wide.h>

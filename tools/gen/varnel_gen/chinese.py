@@ -5,7 +5,7 @@ kSimplifiedVariant).
 
 - Traditional: each simplified character in U+4E07-U+9F9F maps to the first of its
   kTraditionalVariant values that is a Unicode 2.0 ideograph (U+4E00-U+9FA5) other than itself,
-  with the choices of CHOSEN_TRADITIONAL on top; UNMAPPED stays out of both tables.
+  with the pairs of PAIRS and SHARED_TARGETS on top; UNMAPPED stays out of both tables.
 - Simplified: the inverse of the traditional table. Where several simplified characters share
   a traditional one, SHARED_TARGETS names the one it simplifies to; for the others the first of
   its kSimplifiedVariant values among them is taken.
