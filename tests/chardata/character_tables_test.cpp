@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/data_files.h"
+
 namespace varnel {
 namespace {
 
@@ -48,12 +50,12 @@ TEST(CharacterTables, CategoryCountsOverAllCodes) {
         ++counts[static_cast<uint32_t>(CharacterCategoryOf(static_cast<uint16_t>(c)))];
     }
     EXPECT_EQ(65536u - counts[static_cast<uint32_t>(Cat::NonCharacter)], 39078u);
-    const std::pair<Cat, uint32_t> stated[] = {
+    const std::pair<Cat, uint32_t> expected[] = {
         {Cat::DecimalNumber, 179},  {Cat::DashPunctuation, 14},   {Cat::SpaceSeparator, 16},
         {Cat::LineSeparator, 1},    {Cat::ParagraphSeparator, 1}, {Cat::ControlCharacter, 80},
         {Cat::OtherCharacter, 128},
     };
-    for (const auto& s : stated) {
+    for (const auto& s : expected) {
         EXPECT_EQ(counts[static_cast<uint32_t>(s.first)], s.second)
             << "category " << static_cast<uint32_t>(s.first);
     }
@@ -152,16 +154,14 @@ TEST(CharacterTables, WidthsAtPairEdges) {
     }
 }
 
-// Every code whose Unicode 2.0 category has a value of its own, and that no binding row
-// changes, keeps the category the database gives it.
-const char* DataDir() {
-    const char* dir = std::getenv("VARNEL_DATA_DIR");
-    return dir != nullptr ? dir : "";
-}
-
+// Every code whose Unicode 2.0 category has a value of its own, and that none of the library's
+// listed departures changes, keeps the category the database gives it.
 TEST(CharacterTables, AgreesWithTheUnicode20Database) {
-    std::ifstream in(std::string(DataDir()) + "/UnicodeData-2.0.14.txt");
-    if (!in) GTEST_SKIP() << "UnicodeData-2.0.14.txt not found (set VARNEL_DATA_DIR)";
+    const char* const kDatabase = "UnicodeData-2.0.14.txt";
+    if (const std::string missing = test::DataFileMissing(kDatabase); !missing.empty())
+        GTEST_SKIP() << missing;
+    std::ifstream in(test::DataFilePath(kDatabase));
+    ASSERT_TRUE(in) << test::DataFilePath(kDatabase);
     const std::map<std::string, Cat> direct = {
         {"Lu", Cat::UppercaseLetter},  {"Ll", Cat::LowercaseLetter}, {"Lt", Cat::TitlecaseLetter},
         {"Lm", Cat::ModifierLetter},   {"Lo", Cat::OtherLetter},     {"Mn", Cat::NonSpacingMark},
@@ -170,13 +170,13 @@ TEST(CharacterTables, AgreesWithTheUnicode20Database) {
         {"Po", Cat::OtherPunctuation}, {"Sm", Cat::MathSymbol},      {"Sc", Cat::CurrencySymbol},
         {"So", Cat::OtherSymbol},      {"Zs", Cat::SpaceSeparator},  {"Cc", Cat::ControlCharacter},
     };
-    const std::vector<std::pair<uint32_t, uint32_t>> binding = {
+    const std::vector<std::pair<uint32_t, uint32_t>> fixed = {
         {0x0000, 0x0020}, {0x005E, 0x0060}, {0x007F, 0x00BB}, {0x10D0, 0x10F6}, {0x2000, 0x203A},
         {0x2070, 0x2089}, {0x20DD, 0x20E0}, {0x2160, 0x2182}, {0x24B6, 0x24E9}, {0x206A, 0x206F},
         {0x3000, 0x3000}, {0x3007, 0x3007}, {0xFEFF, 0xFEFF},
     };
-    auto isBinding = [&](uint32_t c) {
-        for (const auto& b : binding) {
+    auto isFixed = [&](uint32_t c) {
+        for (const auto& b : fixed) {
             if (c >= b.first && c <= b.second) return true;
         }
         return false;
@@ -187,7 +187,7 @@ TEST(CharacterTables, AgreesWithTheUnicode20Database) {
     uint32_t checked = 0;
     auto check = [&](uint32_t c, const std::string& cat) {
         const auto it = direct.find(cat);
-        if (it == direct.end() || isBinding(c)) return;
+        if (it == direct.end() || isFixed(c)) return;
         ASSERT_EQ(CharacterCategoryOf(static_cast<uint16_t>(c)), it->second)
             << std::hex << c << " " << cat;
         ++checked;

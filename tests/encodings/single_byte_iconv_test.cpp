@@ -102,7 +102,15 @@ std::vector<Departures> Everything() {
     return all;
 }
 
+std::string IconvMissingForAll() {
+    std::vector<const char*> charsets;
+    for (const Departures& d : Everything())
+        charsets.push_back(d.iconvName);
+    return test::IconvMissing(charsets);
+}
+
 TEST(SingleByteAgainstIconv, EveryByteDecodes) {
+    if (const std::string missing = IconvMissingForAll(); !missing.empty()) GTEST_SKIP() << missing;
     for (const Departures& d : Everything()) {
         const ExternalEncoding& encoding = d.encoding();
         auto reference = test::IconvByteTable(d.iconvName);
@@ -130,6 +138,7 @@ TEST(SingleByteAgainstIconv, EveryByteDecodes) {
 }
 
 TEST(SingleByteAgainstIconv, EveryUnitEncodes) {
+    if (const std::string missing = IconvMissingForAll(); !missing.empty()) GTEST_SKIP() << missing;
     for (const Departures& d : Everything()) {
         const ExternalEncoding& encoding = d.encoding();
         test::EncoderPtr encoder = test::MakeEncoder(encoding);

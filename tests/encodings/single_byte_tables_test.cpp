@@ -65,7 +65,7 @@ TEST(SingleByteTables, PagedEncodeEqualsStoredTable) {
     }
 }
 
-// Apart from the sentinel byte and the stated additions, encoding is the inverse of decoding.
+// Apart from the sentinel byte and the listed additions, encoding is the inverse of decoding.
 TEST(SingleByteTables, EncodeInvertsDecode) {
     for (const Named& e : kAll) {
         const SingleByteTableSet& t = *e.tables;

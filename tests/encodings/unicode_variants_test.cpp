@@ -266,6 +266,8 @@ TEST(UnicodeVariants, ConvertBothWaysThroughEveryConverter) {
 // variants write U+FEFF in their order first. iconv refuses the surrogates, which the UCS-2
 // variants write as they are: they are left out here and covered by the cases of the coders.
 TEST(UnicodeVariants, UCS2VariantsAgreeWithIconvOverTheBmp) {
+    if (const std::string missing = test::IconvMissing({"UCS-2BE", "UCS-2LE"}); !missing.empty())
+        GTEST_SKIP() << missing;
     Units text;
     for (uint32_t u = 0; u <= 0xFFFF; ++u)
         if (u < 0xD800 || u > 0xDFFF) text.push_back(static_cast<ky_wchar>(u));
@@ -351,6 +353,8 @@ TEST(UnicodeVariants, Unicode11VariantsWriteTheOldHangulCodes) {
 // Every character through the converters' streams, where the byte stage's runs meet the
 // 512-unit and 1024-byte buffers at every kind of boundary: the same bytes as iconv, and back.
 TEST(UnicodeVariants, UTF8StreamsAgreeWithIconvOverEveryCharacter) {
+    if (const std::string missing = test::IconvMissing({"UTF-8"}); !missing.empty())
+        GTEST_SKIP() << missing;
     Units text;
     for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;

@@ -40,6 +40,8 @@ Trace AsTrace(const Units& units) {
 }
 
 TEST(UTF8AgainstIconv, EveryBmpUnitBothWays) {
+    if (const std::string missing = test::IconvMissing({"UTF-8"}); !missing.empty())
+        GTEST_SKIP() << missing;
     Units units;
     for (uint32_t u = 0; u <= 0xFFFF; ++u) {
         if (u < 0xD800 || u > 0xDFFF) units.push_back(static_cast<ky_wchar>(u));
@@ -53,6 +55,8 @@ TEST(UTF8AgainstIconv, EveryBmpUnitBothWays) {
 }
 
 TEST(UTF8AgainstIconv, EverySupplementaryCodePointBothWays) {
+    if (const std::string missing = test::IconvMissing({"UTF-8"}); !missing.empty())
+        GTEST_SKIP() << missing;
     Units units;
     for (uint32_t c = 0x10000; c <= 0x10FFFF; ++c) {
         units.push_back(static_cast<ky_wchar>(0xD800 + ((c - 0x10000) >> 10)));

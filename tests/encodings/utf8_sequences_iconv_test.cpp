@@ -92,6 +92,8 @@ std::vector<Bytes> LeadSequences() {
 }
 
 TEST(UTF8AgainstIconv, TakesAndRefusesTheSameSequences) {
+    if (const std::string missing = test::IconvMissing({"UTF-8"}); !missing.empty())
+        GTEST_SKIP() << missing;
     UTF8Decoder decoder(true);
     test::IconvConverter iconv("UTF-16LE", "UTF-8");
     ASSERT_TRUE(iconv.Usable());
@@ -108,6 +110,8 @@ TEST(UTF8AgainstIconv, TakesAndRefusesTheSameSequences) {
 }
 
 TEST(UTF8AgainstIconv, UnpairedSurrogatesAreTheListedDeviation) {
+    if (const std::string missing = test::IconvMissing({"UTF-8"}); !missing.empty())
+        GTEST_SKIP() << missing;
     UTF8Encoder encoder(true);
     UTF8Decoder decoder(true);
     for (uint32_t u = 0xD800; u <= 0xDFFF; ++u) {

@@ -64,6 +64,24 @@ std::optional<Bytes> IconvConverter::Convert(const unsigned char* in, std::size_
     return out;
 }
 
+std::string IconvMissing(const std::vector<const char*>& charsets) {
+    std::string missing;
+    for (const char* charset : charsets) {
+        const IconvConverter in("UTF-16LE", charset);
+        const IconvConverter out(charset, "UTF-16LE");
+        if (in.Usable() && out.Usable()) continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += charset;
+    }
+    if (missing.empty()) return missing;
+    return "glibc iconv on this machine cannot convert " + missing +
+           " (its conversion modules are missing), so there is no reference to compare with";
+}
+
+std::string IconvMissing(std::initializer_list<const char*> charsets) {
+    return IconvMissing(std::vector<const char*>(charsets));
+}
+
 std::optional<Units> IconvDecode(const char* charset, const Bytes& bytes) {
     IconvConverter converter("UTF-16LE", charset);
     auto out = converter.Convert(bytes.data(), bytes.size());

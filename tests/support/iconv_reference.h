@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ class IconvConverter final {
   private:
     void* cd_;
 };
+
+// Empty when iconv converts between each of `charsets` and UTF-16LE both ways; otherwise the
+// reason a test that compares against iconv cannot run here, for GTEST_SKIP(). A machine
+// without glibc's conversion modules (a cross sysroot under qemu) knows none of them.
+std::string IconvMissing(std::initializer_list<const char*> charsets);
+std::string IconvMissing(const std::vector<const char*>& charsets);
 
 // `bytes` of `charset` decoded to UTF-16 units, or nothing when iconv rejects them.
 std::optional<Units> IconvDecode(const char* charset, const Bytes& bytes);

@@ -4,7 +4,7 @@ Input: UnicodeData-2.0.14.txt (the Unicode 2.0 character database) from the data
 
 - Category: the general category of every code the file assigns, with the categories that the
   library's 22 values lack folded into their nearest kin (FOLDS), the surrogates and private use
-  left out except the private-use high surrogates, and the rows in BINDING_CATEGORIES applied on
+  left out except the private-use high surrogates, and the rows in FIXED_CATEGORIES applied on
   top: those are where this library's data differs from the file.
 - Script: no Unicode 2.0 data file assigns scripts; the table is the library's own fixed block
   assignment (SCRIPT_ROWS), checked against the names in the file.
@@ -42,7 +42,7 @@ FOLDS = {"Sk": "Lm", "Me": "Mn", "Nl": "No", "Cf": "Cc", "Pc": "So"}
 PRIVATE_HIGH_SURROGATES = (0xDB80, 0xDBFF)
 
 # Rows where the library's data differs from the file, with the reason.
-BINDING_CATEGORIES = [
+FIXED_CATEGORIES = [
     (0x0000, 0x001F, "Cc", "C0 controls"),
     (0x007F, 0x009F, "Cc", "DEL and C1 controls"),
     (0x200C, 0x200F, "Cc", "joiners and marks are controls here"),
@@ -87,10 +87,10 @@ BINDING_CATEGORIES = [
 # Ranges that must come out whole, with one category each.
 WHOLE_RANGES = [(0x4E00, 0x9FA5, "Lo"), (0xAC00, 0xD7A3, "Lo"), (0xDB80, 0xDBFF, "Co")]
 
-STATED_CATEGORY_COUNTS = [736, 867, 13, 98, 34819, 357, 87, 179, 181, 14, 38, 38, 110, 267, 23,
+EXPECTED_CATEGORY_COUNTS = [736, 867, 13, 98, 34819, 357, 87, 179, 181, 14, 38, 38, 110, 267, 23,
                           1025, 16, 1, 1, 80, 128]
-STATED_CATEGORY_TOTAL = 39078
-STATED_CATEGORY_ENTRIES = 1349
+EXPECTED_CATEGORY_TOTAL = 39078
+EXPECTED_CATEGORY_ENTRIES = 1349
 # The per-category counts the published data meets; the others are reported.
 ASSERTED_CATEGORY_COUNTS = {"Nd", "Pd", "Zs", "Zl", "Zp", "Co", "Cc"}
 
@@ -124,7 +124,7 @@ SCRIPT_ROWS = [
     (0xFF41, 0xFF5A, "Latin"), (0xFF66, 0xFF9F, "Katakana"), (0xFFA0, 0xFFDC, "Hangul"),
     (0xFFE3, 0xFFE3, "Latin"),
 ]
-STATED_SCRIPT_ENTRIES = 49
+EXPECTED_SCRIPT_ENTRIES = 49
 
 # Name words of which the letters of a script block must carry one (checked against the file).
 # Coptic letters share the Greek block; single letterlike symbols (U+2126 OHM SIGN) are not
@@ -146,7 +146,7 @@ FULL, HALF = 1, 2
 WIDTH_EXCLUDED = {0x0020, 0x3000}
 
 # The width table as the library defines it; the derived table must equal it.
-STATED_WIDTH_ROWS = [
+EXPECTED_WIDTH_ROWS = [
     (0x0021, 0x007E, HALF), (0x00A2, 0x00A3, HALF), (0x00A5, 0x00A6, HALF),
     (0x00AC, 0x00AC, HALF), (0x00AF, 0x00AF, HALF), (0x20A9, 0x20A9, HALF),
     (0x2190, 0x2193, FULL), (0x2502, 0x2502, FULL), (0x25A0, 0x25A0, FULL),
@@ -164,7 +164,7 @@ STATED_WIDTH_ROWS = [
     (0xFFD2, 0xFFD7, HALF), (0xFFDA, 0xFFDC, HALF), (0xFFE0, 0xFFE6, FULL),
     (0xFFE8, 0xFFEE, HALF),
 ]
-STATED_WIDTH_ENTRIES = 46
+EXPECTED_WIDTH_ENTRIES = 46
 
 
 def derive_categories(records):
@@ -180,16 +180,16 @@ def derive_categories(records):
         emit.check(records.get(code) is not None and "Private Use High Surrogate" in
                    records[code].name, "U+%04X is not a private-use high surrogate" % code)
         cats[code] = "Co"
-    for first, last, cat, _reason in BINDING_CATEGORIES:
+    for first, last, cat, _reason in FIXED_CATEGORIES:
         for code in range(first, last + 1):
             cats[code] = cat
     return cats
 
 
 def check_categories(cats, table):
-    for first, last, cat, _ in BINDING_CATEGORIES:
+    for first, last, cat, _ in FIXED_CATEGORIES:
         emit.check(all(cats.get(c) == cat for c in range(first, last + 1)),
-                   "binding row U+%04X-U+%04X %s" % (first, last, cat))
+                   "fixed row U+%04X-U+%04X %s" % (first, last, cat))
     for first, last, cat in WHOLE_RANGES:
         emit.check([first, last, cat] in table, "U+%04X-U+%04X not whole" % (first, last))
     co_rows = [r for r in table if r[2] == "Co"]
@@ -203,20 +203,20 @@ def check_categories(cats, table):
     counts = {a: 0 for a in CATEGORY_ABBREVS}
     for cat in cats.values():
         counts[cat] += 1
-    emit.check(len(cats) == STATED_CATEGORY_TOTAL,
-               "%d codes in the category table, %d stated" % (len(cats), STATED_CATEGORY_TOTAL))
-    for (abbrev, name), stated in zip(CATEGORIES, STATED_CATEGORY_COUNTS):
+    emit.check(len(cats) == EXPECTED_CATEGORY_TOTAL,
+               "%d codes in the category table, %d expected" % (len(cats), EXPECTED_CATEGORY_TOTAL))
+    for (abbrev, name), expected in zip(CATEGORIES, EXPECTED_CATEGORY_COUNTS):
         if abbrev in ASSERTED_CATEGORY_COUNTS:
-            emit.check(counts[abbrev] == stated,
-                       "%s has %d codes, %d stated" % (name, counts[abbrev], stated))
+            emit.check(counts[abbrev] == expected,
+                       "%s has %d codes, %d expected" % (name, counts[abbrev], expected))
         else:
-            emit.report(stated, counts[abbrev], "codes of %s (%s)" % (name, abbrev))
-    emit.report(STATED_CATEGORY_ENTRIES, len(table), "category table entries")
+            emit.report(expected, counts[abbrev], "codes of %s (%s)" % (name, abbrev))
+    emit.report(EXPECTED_CATEGORY_ENTRIES, len(table), "category table entries")
 
 
 def check_scripts(records):
     rows = SCRIPT_ROWS
-    emit.check(len(rows) == STATED_SCRIPT_ENTRIES, "%d script rows" % len(rows))
+    emit.check(len(rows) == EXPECTED_SCRIPT_ENTRIES, "%d script rows" % len(rows))
     for a, b in zip(rows, rows[1:]):
         emit.check(a[0] <= a[1] < b[0], "script rows sorted and disjoint at U+%04X" % b[0])
     for first, last, script in rows:
@@ -251,8 +251,8 @@ def derive_widths(records):
     for code in WIDTH_EXCLUDED:
         widths.pop(code, None)
     table = runs(widths)
-    emit.check(len(table) == STATED_WIDTH_ENTRIES, "%d width entries" % len(table))
-    emit.check([tuple(r) for r in table] == STATED_WIDTH_ROWS, "width rows as defined")
+    emit.check(len(table) == EXPECTED_WIDTH_ENTRIES, "%d width entries" % len(table))
+    emit.check([tuple(r) for r in table] == EXPECTED_WIDTH_ROWS, "width rows as defined")
     return table
 
 

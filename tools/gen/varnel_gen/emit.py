@@ -43,7 +43,7 @@ def check(condition, message):
         raise SystemExit("generator check failed: " + message)
 
 
-def report(stated, reached, what):
-    """Prints a figure the data cannot be forced to meet, beside the stated one."""
-    mark = "ok" if stated == reached else "differs"
-    print("  %-50s stated %8s  reached %8s  %s" % (what, stated, reached, mark))
+def report(expected, reached, what):
+    """Prints a figure the data cannot be forced to meet, beside the expected one."""
+    mark = "ok" if expected == reached else "differs"
+    print("  %-50s expected %8s  reached %8s  %s" % (what, expected, reached, mark))

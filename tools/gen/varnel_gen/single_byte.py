@@ -151,7 +151,7 @@ ENCODINGS = [
          absent=[0xDB, 0xDC, 0xDD, 0xDE, 0xFC, 0xFD, 0xFE, 0xFF]),
     dict(name="PC8CodePage437", codec="cp437", charmap="IBM437", dev=no_change,
          decode=("gap", 1, 256, 0xFFFF), encode=("gap", 13, 443), sentinel=0x1A),
-    # Its own code page 850 mapping; the figures stated for it were those of code page 437
+    # Its own code page 850 mapping; the figures expected for it were those of code page 437
     # and are printed beside the ones reached rather than enforced.
     dict(name="PC850Multilingual", codec="cp850", charmap="IBM850", dev=no_change,
          decode=("gap", 1, 256, 0xFFFF), encode=("gap", 13, 443), sentinel=0x1A,
@@ -233,7 +233,7 @@ def emit_decode(entry, decode, out):
     kind = entry["decode"][0]
     if kind == "delta":
         runs = delta_runs(decode)
-        emit.check(len(runs) == entry["decode"][1], "%s: %d decode delta entries, stated %d"
+        emit.check(len(runs) == entry["decode"][1], "%s: %d decode delta entries, expected %d"
                    % (name, len(runs), entry["decode"][1]))
         out.append("const ChunkTableEntryUSL k%sDecodeChunks[] = {\n%s\n};\n" % (name, fmt_chunks(runs)))
         return ("ByteTableKind::kDelta, k%sDecodeChunks, %d, nullptr, 0, 0" % (name, len(runs)))
@@ -262,7 +262,7 @@ def emit_encode(entry, encode, out):
     emit.check(sentinel not in encode.values(), "%s: the sentinel byte is produced" % name)
     if kind == "delta":
         runs = delta_runs(encode)
-        emit.check(len(runs) == entry["encode"][1], "%s: %d encode delta entries, stated %d"
+        emit.check(len(runs) == entry["encode"][1], "%s: %d encode delta entries, expected %d"
                    % (name, len(runs), entry["encode"][1]))
         out.append("const ChunkTableEntryUSL k%sEncodeChunks[] = {\n%s\n};\n" % (name, fmt_chunks(runs)))
         # A delta table has no sentinel; the byte is kept for the paged fast path.
@@ -270,13 +270,13 @@ def emit_encode(entry, encode, out):
                 % (name, len(runs), sentinel))
     if kind == "gap":
         chunks, length = gap_chunks(encode)
-        stated = (entry["encode"][1], entry["encode"][2])
+        expected = (entry["encode"][1], entry["encode"][2])
         if entry.get("report_encode"):
-            emit.report(stated[0], len(chunks), "%s encode gap chunks" % name)
-            emit.report(stated[1], length, "%s encode gap bytes" % name)
+            emit.report(expected[0], len(chunks), "%s encode gap chunks" % name)
+            emit.report(expected[1], length, "%s encode gap bytes" % name)
         else:
-            emit.check((len(chunks), length) == stated, "%s: gap encode %d chunks, %d bytes, stated %s"
-                       % (name, len(chunks), length, stated))
+            emit.check((len(chunks), length) == expected, "%s: gap encode %d chunks, %d bytes, expected %s"
+                       % (name, len(chunks), length, expected))
         elements = [sentinel] * length
         for first, last, offset in chunks:
             for k in range(first, last + 1):
@@ -287,7 +287,7 @@ def emit_encode(entry, encode, out):
                 % (name, len(chunks), name, length, sentinel))
     if kind in ("range", "array"):
         length = max(encode) + 1
-        emit.check(length == entry["encode"][1], "%s: %s encode table of %d bytes, stated %d"
+        emit.check(length == entry["encode"][1], "%s: %s encode table of %d bytes, expected %d"
                    % (name, kind, length, entry["encode"][1]))
         elements = [encode.get(k, sentinel) for k in range(length)]
         out.append("const uint8_t k%sEncodeElements[%d] = {\n%s\n};\n" % (name, length, fmt_u8(elements)))
