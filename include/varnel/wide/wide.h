@@ -3,4 +3,6 @@
 #pragma once
 
 #include <varnel/wide/formatted_output.h>
+#include <varnel/wide/numeric_conversion.h>
+#include <varnel/wide/time_format.h>
 #include <varnel/wide/wide_strings.h>
