@@ -318,6 +318,22 @@ void RegisterInvalid() {
     }
 }
 
+// memcpy of the 16-bit English text, the bound for encoders that narrow ASCII or Latin-1.
+void RegisterCopy() {
+    auto text = std::make_shared<const std::u16string>(LoadText("en"));
+    if (text->empty()) return;
+    benchmark::RegisterBenchmark("copy|memcpy (en)|encode|memcpy", [text](benchmark::State& state) {
+        std::unique_ptr<char16_t[]> out(new char16_t[text->size()]);
+        for (auto _ : state) {
+            std::memcpy(out.get(), text->data(), text->size() * 2);
+            benchmark::DoNotOptimize(out.get());
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                                static_cast<int64_t>(text->size() * 2));
+    });
+}
+
 void RegisterCase(const Case& c) {
     std::u16string raw = LoadText(c.language);
     if (raw.empty()) return;
@@ -340,6 +356,7 @@ int main(int argc, char** argv) {
     for (const varnel_bench::Case& c : varnel_bench::kCases)
         varnel_bench::RegisterCase(c);
     varnel_bench::RegisterInvalid();
+    varnel_bench::RegisterCopy();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

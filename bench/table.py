@@ -97,6 +97,14 @@ def main(paths):
         slow = [v / i for v, i in zip(rows[valid]["varnel"], rows[invalid[0]]["varnel"])]
         print(f"\nVarnel on invalid input is {spread(slow, 1)} times slower than on "
               f"UTF-8 (de) text")
+    copy = rows.get(("copy", "memcpy (en)", "encode"), {}).get("memcpy")
+    if copy:
+        for row in ("ASCII (en)", "ISO-8859-1 (de)"):
+            v = rows.get(("text", row, "encode"), {}).get("varnel")
+            if v:
+                share = [a / b for a, b in zip(v, copy)]
+                print(f"{row} encode runs at {spread(share)} of memcpy "
+                      f"({statistics.median(copy):.0f} MB/s)")
     missing = [f"{k[1]} {k[2]}" for k in groups.get("text", []) if "varnel" not in rows[k]]
     if missing:
         print(f"\nnot timed for Varnel (not in the library, or its output differs): {', '.join(missing)}")

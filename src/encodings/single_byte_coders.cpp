@@ -274,7 +274,7 @@ SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool base
       identitySpan_(IdentitySpan(tables.directDecode)),
       holes_(HasHoles(tables.directDecode)),
       basedOnASCII_(basedOnASCII),
-      permuted_(identitySpan_ != 256 && PermuteDecodeAvailable()),
+      permuted_(PermuteDecodeAvailable()),
       shuffled_(identitySpan_ != 256 && !permuted_ && ShuffleDecodeTable::Available() &&
                 shuffle_.Load(direct_)) {}
 
@@ -289,7 +289,9 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
         if (forced == nullptr) {
-            if (permuted_) {
+            if (permuted_ && identitySpan_ == 256) {
+                WidenWideBlocks(in, stop, out);
+            } else if (permuted_) {
                 PermuteDecodeBlocks(direct, identitySpan_ == 128, holes_, in, stop, out);
             } else if (shuffled_) {
                 shuffle_.DecodeBlocks(in, stop, out);
@@ -318,7 +320,10 @@ int32_t SingleByteDecoder::Finish(ky_wchar*&, ky_wchar*) {
 void SingleByteDecoder::Reset() {}
 
 SingleByteEncoder::SingleByteEncoder(const SingleByteTableSet& tables, bool basedOnASCII)
-    : tables_(tables), identitySpan_(IdentitySpan(tables)), basedOnASCII_(basedOnASCII) {}
+    : tables_(tables),
+      identitySpan_(IdentitySpan(tables)),
+      basedOnASCII_(basedOnASCII),
+      narrowed_(PermuteDecodeAvailable()) {}
 
 SingleByteEncoder::~SingleByteEncoder() = default;
 
@@ -335,6 +340,8 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             const std::ptrdiff_t room = outEnd - out - (kTableEncoderRoom - 1);
             if (room <= 0) return kOutputFull;
             const ky_wchar* stop = in + std::min(inEnd - in, room);
+            if (identitySpan_ != 0 && narrowed_)
+                NarrowWideBlocks(in, stop, out, identitySpan_, sentinel);
             EncodeBlocks(tables, identitySpan_, in, stop, out);
             stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {

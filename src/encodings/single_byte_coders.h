@@ -29,7 +29,8 @@ class SingleByteDecoder final : public ExternalDecoder {
     // Some byte has no character, so blocks are checked for one.
     bool holes_;
     bool basedOnASCII_;
-    // The word-permute loop runs first when the CPU has it; the shuffle table is then not built.
+    // The 512-bit loops (word permutes, or widening for a table of the identity) run first when
+    // the CPU has them; the shuffle table is then not built.
     bool permuted_;
     ShuffleDecodeTable shuffle_;
     // The shuffle loop runs first when the CPU has it and it pays for the table. Declared
@@ -53,6 +54,8 @@ class SingleByteEncoder final : public ExternalEncoder {
     // Units below it encode to themselves, but for the sentinel's: 0, 128 or 256.
     uint32_t identitySpan_;
     bool basedOnASCII_;
+    // The identity span is narrowed 32 units a step where the CPU has AVX-512 BW.
+    bool narrowed_;
     EncodeBudget budget_;
     ForcedDirectSet forced_;
 };

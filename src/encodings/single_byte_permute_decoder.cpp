@@ -5,6 +5,11 @@
 #include "encodings/wide_vector_steps.h"
 
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
+// GCC 12's AVX-512 headers start some results from an uninitialised register that every lane
+// then overwrites, which its flow analysis reports.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
@@ -75,7 +80,43 @@ __attribute__((target("avx512bw"))) void PermuteDecodeBlocks(const ky_wchar* dir
     out = o;
 }
 
+__attribute__((target("avx512bw"))) void WidenWideBlocks(const unsigned char*& in,
+                                                         const unsigned char* stop,
+                                                         ky_wchar*& out) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    for (; stop - p >= 2 * kStep; p += 2 * kStep, o += 2 * kStep) {
+        const __m512i bytes = _mm512_loadu_si512(p);
+        _mm512_storeu_si512(o, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)));
+        _mm512_storeu_si512(o + kStep, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
+    }
+    in = p;
+    out = o;
+}
+
+__attribute__((target("avx512bw"))) void NarrowWideBlocks(const ky_wchar*& in, const ky_wchar* stop,
+                                                          unsigned char*& out, uint32_t span,
+                                                          uint8_t sentinel) {
+    const __m512i outside = _mm512_set1_epi16(static_cast<short>(span == 128 ? 0xFF80 : 0xFF00));
+    const __m512i excluded = _mm512_set1_epi16(sentinel);
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    for (; stop - p >= kStep; p += kStep, o += kStep) {
+        const __m512i units = _mm512_loadu_si512(p);
+        if ((_mm512_test_epi16_mask(units, outside) | _mm512_cmpeq_epi16_mask(units, excluded)) !=
+            0)
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_cvtepi16_epi8(units));
+    }
+    in = p;
+    out = o;
+}
+
 #else
+
+void WidenWideBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&) {}
+
+void NarrowWideBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, uint32_t, uint8_t) {}
 
 void PermuteDecodeBlocks(const ky_wchar*, bool, bool, const unsigned char*&, const unsigned char*,
                          ky_wchar*&) {}

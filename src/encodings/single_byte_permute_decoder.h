@@ -7,6 +7,8 @@
 
 #include <varnel/foundation/types.h>
 
+#include <cstdint>
+
 namespace varnel {
 namespace detail {
 
@@ -19,6 +21,14 @@ bool PermuteDecodeAvailable();
 // fewer than thirty-two bytes are left.
 void PermuteDecodeBlocks(const ky_wchar* direct, bool asciiIdentity, bool holes,
                          const unsigned char*& in, const unsigned char* stop, ky_wchar*& out);
+
+// A table whose every byte decodes to itself (Latin-1): whole steps of 64 bytes widened.
+void WidenWideBlocks(const unsigned char*& in, const unsigned char* stop, ky_wchar*& out);
+
+// Encoding through the identity span (128 or 256): steps of 32 units narrowed while every
+// unit is below `span` and none is `sentinel`'s; stops before the first step that is not.
+void NarrowWideBlocks(const ky_wchar*& in, const ky_wchar* stop, unsigned char*& out, uint32_t span,
+                      uint8_t sentinel);
 
 }  // namespace detail
 }  // namespace varnel
