@@ -16,5 +16,14 @@ void AttachEncodings(EncodingAttachStep step) {
     }
 }
 
+void BuildVariations(EncodingVariationID variations) {
+    for (EncodingVariationID rest = variations; rest != EncodingVariationID::None();
+         rest = rest.GetRemainingVariationIDs()) {
+        for (const VariationRow& row : VariationRows()) {
+            if (row.id() == rest.GetFirstVariationID()) row.build();
+        }
+    }
+}
+
 }  // namespace detail
 }  // namespace varnel

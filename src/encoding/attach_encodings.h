@@ -1,6 +1,8 @@
 // Builds the library's encodings and variations at attach.
 #pragma once
 
+#include <varnel/encoding/encoding_variation_id.h>
+
 namespace varnel {
 namespace detail {
 
@@ -21,6 +23,9 @@ enum class EncodingAttachStep {
 // registers itself as it is built, so this fixes the registration order, with whatever an
 // encoding's constructor needs (the auto-detect encodings name their candidates) pulled forward.
 void AttachEncodings(EncodingAttachStep step);
+
+// Calls the accessor of each variation in the list that has a row, first to last.
+void BuildVariations(EncodingVariationID variations);
 
 }  // namespace detail
 }  // namespace varnel

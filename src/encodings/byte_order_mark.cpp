@@ -1,9 +1,7 @@
 #include <varnel/encodings/byte_order_mark.h>
 
-#include <varnel/chardata/character_script.h>
 #include <varnel/conversion/transcoding_sink.h>
 #include <varnel/conversion/transcoding_source.h>
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/streams/proxy_sinks.h>
 #include <varnel/streams/proxy_sources.h>
 
@@ -19,28 +17,9 @@ using Owned = std::unique_ptr<T>;
 }  // namespace
 
 ByteOrderMarkEncoding::ByteOrderMarkEncoding(const InternalEncoding& parent,
-                                             const EncodingVariation& variation)
-    : InternalEncoding(parent, variation, nullptr, nullptr, 0), parent_(parent) {}
-
-CharacterScript ByteOrderMarkEncoding::ScriptOf(uint32_t code) const {
-    return parent_.ScriptOf(code);
-}
-
-uint32_t ByteOrderMarkEncoding::ToUnicode20(uint32_t code) const {
-    return parent_.ToUnicode20(code);
-}
-
-uint32_t ByteOrderMarkEncoding::FromUnicode20(uint32_t code) const {
-    return parent_.FromUnicode20(code);
-}
-
-unsigned char ByteOrderMarkEncoding::LineBreakBeforeLevel(uint32_t code) const {
-    return parent_.LineBreakBeforeLevel(code);
-}
-
-unsigned char ByteOrderMarkEncoding::LineBreakAfterLevel(uint32_t code) const {
-    return parent_.LineBreakAfterLevel(code);
-}
+                                             const EncodingVariation& variation,
+                                             const char* const* names)
+    : InternalEncoding(parent, variation, names, nullptr, 0), parent_(parent) {}
 
 // In each of the four, the mark transcoder comes from the global heap and the stages and the
 // proxy from the allocator; the proxy owns both stages, the one it reads or writes first.
@@ -96,22 +75,6 @@ Char16Sink* ByteOrderMarkEncoding::CreateEncodingSink(Char16Sink& output,
     proxy->DeleteSecond(marks.release());
     proxy->SetProxy(front.release());
     return proxy.release();
-}
-
-ByteOrderMarkVariation::ByteOrderMarkVariation()
-    : EncodingVariation(EncodingVariationID::ByteOrderMark(),
-                        VariationNamesOf(EncodingVariationID::ByteOrderMark())) {
-    GenerateVariantsForExistingEncodings();
-}
-
-ByteOrderMarkVariation::~ByteOrderMarkVariation() {
-    for (uint32_t i = 0; i < variants_.Count(); ++i)
-        delete static_cast<ByteOrderMarkEncoding*>(variants_.At(i));
-}
-
-void ByteOrderMarkVariation::GenerateVariantOf(const InternalEncoding& encoding) {
-    if (AlreadyAppliedTo(encoding)) return;
-    variants_.Append(new ByteOrderMarkEncoding(encoding, *this));
 }
 
 const EncodingVariation& EncodingVariation::ByteOrderMark() {

@@ -73,7 +73,7 @@ TEST(UnicodeByteEncodings, Names) {
 
 // The named UCS-2 encodings on this little-endian machine.
 TEST(UnicodeByteEncodings, MarksAndByteOrders) {
-    ASSERT_FALSE(UCS2Variation::PlatformIsBigEndian());
+    ASSERT_FALSE(UCS2Encoding::PlatformIsBigEndian());
     struct Case {
         const char* name;
         Bytes encodedA;

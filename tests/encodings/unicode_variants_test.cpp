@@ -180,7 +180,7 @@ TEST(UnicodeVariants, EachVariationIsOfItsOwnClassAndMakesVariantsOfItsKind) {
         if (ucs2 != nullptr) {
             const bool big = e->GetParentVariation() == &EncodingVariation::BigEndian() ||
                              (e->GetParentVariation() == &EncodingVariation::PlatformByteOrder() &&
-                              UCS2Variation::PlatformIsBigEndian());
+                              UCS2Encoding::PlatformIsBigEndian());
             EXPECT_EQ(ucs2->IsBigEndian(), big) << v.name;
         }
         if (utf8 != nullptr) {

@@ -1,12 +1,11 @@
 #include "coder_driver.h"
 
 #include <varnel/encoding/codec_encoding.h>
+#include <varnel/encodings/variant_encoding.h>
 #include <varnel/foundation/allocator.h>
 
 #include <algorithm>
 #include <stdexcept>
-
-#include "encodings/variant_coders.h"
 
 namespace varnel {
 namespace test {
@@ -27,16 +26,16 @@ bool IsProblem(int32_t result) {
 DecoderPtr MakeDecoder(const ExternalEncoding& encoding) {
     if (auto* codec = dynamic_cast<const CodecEncoding*>(&encoding))
         return DecoderPtr(codec->CreateDecoder(HeapAllocator()));
-    if (ExternalDecoder* decoder = detail::CreateVariantDecoder(encoding, HeapAllocator()))
-        return DecoderPtr(decoder);
+    if (auto* variant = dynamic_cast<const VariantEncoding*>(&encoding))
+        return DecoderPtr(variant->CreateDecoder(HeapAllocator()));
     throw std::invalid_argument("encoding without a decoder");
 }
 
 EncoderPtr MakeEncoder(const ExternalEncoding& encoding) {
     if (auto* codec = dynamic_cast<const CodecEncoding*>(&encoding))
         return EncoderPtr(codec->CreateEncoder(HeapAllocator()));
-    if (ExternalEncoder* encoder = detail::CreateVariantEncoder(encoding, HeapAllocator()))
-        return EncoderPtr(encoder);
+    if (auto* variant = dynamic_cast<const VariantEncoding*>(&encoding))
+        return EncoderPtr(variant->CreateEncoder(HeapAllocator()));
     throw std::invalid_argument("encoding without an encoder");
 }
 

@@ -15,3 +15,4 @@
 #include <varnel/encoding/text_encoding.h>
 #include <varnel/encoding/text_encoding_id.h>
 #include <varnel/encoding/text_encoding_list.h>
+#include <varnel/encoding/variation_of.h>

@@ -3,9 +3,9 @@
 // U+FEFF when reading. The UCS-2 and UTF-8 variants made of these carry the mark into bytes.
 #pragma once
 
-#include <varnel/encoding/encoding_variation.h>
+#include <varnel/chardata/character_script.h>
 #include <varnel/encoding/internal_encoding.h>
-#include <varnel/encoding/text_encoding_list.h>
+#include <varnel/encoding/variation_of.h>
 #include <varnel/encodings/byte_order_mark_transcoders.h>
 
 namespace varnel {
@@ -14,15 +14,20 @@ namespace varnel {
 // a mark transcoder with the parent's own stage.
 class ByteOrderMarkEncoding final : public InternalEncoding {
   public:
-    ByteOrderMarkEncoding(const InternalEncoding& parent, const EncodingVariation& variation);
+    ByteOrderMarkEncoding(const InternalEncoding& parent, const EncodingVariation& variation,
+                          const char* const* names);
 
     const InternalEncoding& Parent() const { return parent_; }
 
-    CharacterScript ScriptOf(uint32_t code) const override;
-    uint32_t ToUnicode20(uint32_t code) const override;
-    uint32_t FromUnicode20(uint32_t code) const override;
-    unsigned char LineBreakBeforeLevel(uint32_t code) const override;
-    unsigned char LineBreakAfterLevel(uint32_t code) const override;
+    CharacterScript ScriptOf(uint32_t code) const override { return parent_.ScriptOf(code); }
+    uint32_t ToUnicode20(uint32_t code) const override { return parent_.ToUnicode20(code); }
+    uint32_t FromUnicode20(uint32_t code) const override { return parent_.FromUnicode20(code); }
+    unsigned char LineBreakBeforeLevel(uint32_t code) const override {
+        return parent_.LineBreakBeforeLevel(code);
+    }
+    unsigned char LineBreakAfterLevel(uint32_t code) const override {
+        return parent_.LineBreakAfterLevel(code);
+    }
 
     Char16Source* CreateDecodingSource(Char16Source& input,
                                        VarnelAllocator& allocator) const override;
@@ -35,21 +40,6 @@ class ByteOrderMarkEncoding final : public InternalEncoding {
     const InternalEncoding& parent_;
 };
 
-class ByteOrderMarkVariation final : public EncodingVariation {
-  public:
-    ByteOrderMarkVariation();
-    // The variants live as long as the variation, which lives until the library is unloaded.
-    ~ByteOrderMarkVariation() override;
-
-    uint32_t CountVariants() const override { return variants_.Count(); }
-    TextEncoding* GetVariant(uint32_t index) const override { return variants_.At(index); }
-
-  protected:
-    using EncodingVariation::GenerateVariantOf;
-    void GenerateVariantOf(const InternalEncoding& encoding) override;
-
-  private:
-    TextEncodingList variants_;
-};
+using ByteOrderMarkVariation = VariationOf<ByteOrderMarkEncoding, 1>;
 
 }  // namespace varnel

@@ -16,3 +16,4 @@
 #include <varnel/encodings/utf8_decoder.h>
 #include <varnel/encodings/utf8_encoder.h>
 #include <varnel/encodings/utf8_encoding.h>
+#include <varnel/encodings/variant_encoding.h>

@@ -9,82 +9,36 @@
 //   "BMP"            writes the text high byte first, no mark
 #pragma once
 
-#include <varnel/encoding/encoding_variation.h>
-#include <varnel/encoding/external_encoding.h>
-#include <varnel/encoding/internal_encoding.h>
-#include <varnel/encoding/text_encoding_list.h>
+#include <varnel/encoding/variation_of.h>
+#include <varnel/encodings/variant_encoding.h>
 
 namespace varnel {
 
-class UCS2Decoder;
-class UCS2Encoder;
-
-class UCS2Encoding final : public ExternalEncoding {
+class UCS2Encoding final : public VariantEncoding {
   public:
+    // The byte order is the variation's: BigEndian high byte first, LittleEndian low byte
+    // first, PlatformByteOrder the machine's.
     UCS2Encoding(const InternalEncoding& parent, const EncodingVariation& variation,
-                 const char* const* names, bool bigEndian);
+                 const char* const* names);
 
-    const InternalEncoding& Parent() const { return parent_; }
     bool IsBigEndian() const { return bigEndian_; }
-
-    bool IsByteOriented() const override { return false; }
-    EncodingReporter* CreateDecodingSource(CharSource& input,
-                                           VarnelAllocator& allocator) const override;
-    CharSource* CreateEncodingSource(Char16Source& input,
-                                     VarnelAllocator& allocator) const override;
-    Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const override;
-    CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const override;
-
-    // The byte stage's state objects, placed with `allocator`.
-    UCS2Decoder* CreateDecoder(VarnelAllocator& allocator) const;
-    UCS2Encoder* CreateEncoder(VarnelAllocator& allocator) const;
-
-  private:
-    const InternalEncoding& parent_;
-    bool bigEndian_;
-};
-
-// The common part of PlatformByteOrder, BigEndian and LittleEndian: each makes a UCS2Encoding
-// of every internal encoding, in its own byte order. Owns the variants it makes.
-class UCS2Variation : public EncodingVariation {
-  public:
-    enum class Order { kPlatform, kBig, kLittle };
-
-    ~UCS2Variation() override;
-
-    uint32_t CountVariants() const override { return variants_.Count(); }
-    TextEncoding* GetVariant(uint32_t index) const override { return variants_.At(index); }
-
     // Whether this machine stores 16-bit numbers high byte first.
     static bool PlatformIsBigEndian();
 
-  protected:
-    explicit UCS2Variation(Order order);
-
-    using EncodingVariation::GenerateVariantOf;
-    void GenerateVariantOf(const InternalEncoding& encoding) override;
+    bool IsByteOriented() const override { return false; }
+    // A UCS2Decoder or UCS2Encoder in this encoding's byte order.
+    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
+    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     bool bigEndian_;
-    TextEncodingList variants_;
 };
 
 // The machine's order: "UCS2", "UCS-2".
-class PlatformByteOrderVariation final : public UCS2Variation {
-  public:
-    PlatformByteOrderVariation() : UCS2Variation(Order::kPlatform) {}
-};
-
+using PlatformByteOrderVariation = VariationOf<UCS2Encoding, 6>;
 // High byte first: "big-endian", "BigEndian", "68k", "PowerPC", "Mac", "Macintosh".
-class BigEndianVariation final : public UCS2Variation {
-  public:
-    BigEndianVariation() : UCS2Variation(Order::kBig) {}
-};
-
+using BigEndianVariation = VariationOf<UCS2Encoding, 4>;
 // Low byte first: "little-endian", "LittleEndian", "x86".
-class LittleEndianVariation final : public UCS2Variation {
-  public:
-    LittleEndianVariation() : UCS2Variation(Order::kLittle) {}
-};
+using LittleEndianVariation = VariationOf<UCS2Encoding, 5>;
 
 }  // namespace varnel
