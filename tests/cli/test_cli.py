@@ -785,6 +785,7 @@ class IconvHabitsTest(ToolTestCase):
             write_file(os.path.join(tmp, "report.txt"), b"plain text\n")
             write_file(os.path.join(tmp, "data.txt"), "data".encode("utf-16"))
             write_file(os.path.join(tmp, "in.txt"), "in".encode())
+            write_file(os.path.join(tmp, "memo.txt"), "ｶﾞ\r\n".encode("shift_jis"))
             for example in examples:
                 with self.subTest(example=example):
                     code, _, err = sh("$V" + example[len("varnel"):], cwd=tmp)
@@ -923,6 +924,73 @@ class StreamingTest(ToolTestCase):
             self.assertTrue(shown.endswith("\r\x1b[K"), repr(shown[-40:]))
             code, _, err = run("convert", "-o", os.path.join(tmp, "out2.txt"), big)
             self.assertEqual((code, err), (0, ""))
+
+class TransformTest(ToolTestCase):
+    """--transform between decoding and encoding, and the list of transform names."""
+
+    NAMES = ["upper", "lower", "fullwidth", "halfwidth", "katakana", "hiragana", "simplified",
+             "traditional", "decompose", "compose", "canonical", "lf", "crlf", "cr"]
+
+    def test_each_transform(self):
+        cases = [
+            ("upper", "Straße ǆ", "STRAßE Ǆ"),
+            ("lower", "İSTANBUL Ǆ", "istanbul ǆ"),
+            ("fullwidth", "A1 ｶﾞ", "Ａ１\u3000カ\u3099"),
+            ("halfwidth", "Ａ１\u3000カガ", "A1 ｶガ"),
+            ("katakana", "ひらがなゝ", "ヒラガナヽ"),
+            ("hiragana", "カタカナｱヵ", "かたかなあか"),
+            ("simplified", "門國後", "门国后"),
+            ("traditional", "门国后", "門國後"),
+            ("decompose", "Ǖà", "Ü\u0304a\u0300"),
+            ("compose", "A\u0308 か\u3099 1.", "Ä が 1."),
+            ("canonical", "ﬁ ﬃ Ａ", "fi ﬃ A"),
+            ("lf", "a\r\nb\rc\u2029d\n", "a\nb\nc\nd\n"),
+            ("crlf", "a\nb\r\nc", "a\r\nb\r\nc"),
+            ("cr", "a\r\nb\n", "a\rb\r"),
+            # In the order given: halfwidth kana widened, then composed.
+            ("fullwidth,compose", "ｶﾞｷﾞ", "ガギ"),
+            ("decompose,upper,compose", "àé", "ÀÉ"),
+        ]
+        for names, text, expected in cases:
+            with self.subTest(names=names):
+                code, out, err = run("convert", "--transform", names, stdin=text.encode())
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out.decode("utf-8"), expected)
+
+    def test_repeated_option_appends(self):
+        code, out, err = run("convert", "--transform=decompose", "--transform", "upper,compose",
+                             stdin="à".encode())
+        self.assertEqual((code, err, out.decode()), (0, "", "À"))
+
+    def test_between_byte_encodings(self):
+        code, out, err = run("-f", "latin1", "-t", "latin1", "--transform=upper", stdin=b"caf\xe9")
+        self.assertEqual((code, err, out), (0, "", b"CAF\xc9"))
+
+    def test_unknown_names(self):
+        for value in ["bogus", "upper,bogus", "upper,,lower", "", "Upper"]:
+            with self.subTest(value=value):
+                self.assertUsageError(["convert", "--transform", value], ["transform"],
+                                      stdin=b"x")
+
+    def test_list(self):
+        code, out, err = run("list", "--transforms")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual([line.split()[0] for line in out.decode().splitlines()], self.NAMES)
+        code, out, err = run("list", "--transforms", "--json")
+        self.assertEqual((code, err), (0, ""))
+        listed = json.loads(out)
+        self.assertEqual([t["name"] for t in listed], self.NAMES)
+        for t in listed:
+            code, _, err = run("convert", "--transform", t["name"], stdin=b"abc")
+            self.assertEqual((code, err), (0, ""), t["name"])
+
+    def test_encoding_problem_after_a_transform(self):
+        code, out, err = run("convert", "-t", "ASCII", "--on-error=fail", "--transform=fullwidth",
+                             stdin=b"ab")
+        self.assertEqual(code, 1)
+        self.assertIn("ASCII", err)
+        self.assertNotIn("offset", err)
+
 
 def main():
     global VARNEL, EXAMPLES

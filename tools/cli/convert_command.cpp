@@ -14,6 +14,7 @@
 #include "input_file.h"
 #include "output_target.h"
 #include "progress.h"
+#include "transform_chain.h"
 
 #include <varnel/encoding/encoding_reporter.h>
 #include <varnel/streams/buffer_sources.h>
@@ -184,9 +185,13 @@ int RunConvert(const Invocation& inv) {
     alignas(std::max_align_t) unsigned char arena[1024];
     varnel::LinearAllocator allocator(arena, sizeof arena);
     std::string failure;
+    TransformChain transforms(decoded, inv.transforms);
+    // After a transform the units being written are no longer the decoded ones, so the
+    // messages about them cannot give a place in the input.
+    behavior.SetTransformed(!inv.transforms.empty());
     try {
         std::unique_ptr<varnel::CharSource, StageDeleter> encoder(
-            to.CreateEncodingSource(decoded, allocator));
+            to.CreateEncodingSource(transforms.Output(), allocator));
         if (!encoder) return Report(std::string("cannot write ") + to.Name(), kExitUsage);
         encoder->SetBehavior(&behavior);
         failure = Pump(*encoder, decoded, behavior, out);

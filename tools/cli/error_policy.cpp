@@ -53,7 +53,8 @@ std::string PolicyBehavior::DescribeEncoding(
     std::string where = inputs_ != nullptr ? inputs_->CurrentName() : "the input";
     const varnel::ky_wchar* ptr = problem.ProblemPtr();
     uint64_t offset = 0;
-    if (inputs_ != nullptr && ptr != nullptr && inputs_->CharacterOffsetBefore(ptr, offset)) {
+    if (inputs_ != nullptr && ptr != nullptr && !transformed_ &&
+        inputs_->CharacterOffsetBefore(ptr, offset)) {
         uint32_t code = ptr[-1];
         bool pair = (code & 0xFC00) == 0xDC00 && ptr - 2 >= problem.InputStart() &&
                     (ptr[-2] & 0xFC00) == 0xD800;

@@ -36,6 +36,9 @@ class PolicyBehavior final : public varnel::VarnelBehavior {
 
     // Where problems are located; set once the inputs are open.
     void SetInputs(const DecodedInputs* inputs) { inputs_ = inputs; }
+    // Transforms stand between the decoded inputs and the encoder: an encoding problem then
+    // has no place in the input to report.
+    void SetTransformed(bool transformed) { transformed_ = transformed; }
     // After a failure the conversion only drains what was converted before it: decoding
     // problems from then on are past the failure and dropped, while an encoding problem is
     // earlier text and fails again.
@@ -61,6 +64,7 @@ class PolicyBehavior final : public varnel::VarnelBehavior {
     std::string from_;
     std::string to_;
     const DecodedInputs* inputs_ = nullptr;
+    bool transformed_ = false;
     bool draining_ = false;
     uint64_t count_ = 0;
     std::string first_decoding_;

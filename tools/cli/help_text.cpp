@@ -47,6 +47,10 @@ const char kConvertHelp[] =
     "      --substitute=TEXT  with replace: write TEXT (UTF-8, converted to TO) in place of\n"
     "                         each character that TO cannot hold, instead of the encoding's\n"
     "                         substitute byte\n"
+    "      --transform=NAMES  apply the transforms NAME[,NAME...] in that order between\n"
+    "                         decoding and encoding (upper, lower, fullwidth, halfwidth,\n"
+    "                         katakana, hiragana, simplified, traditional, decompose,\n"
+    "                         compose, canonical, lf, crlf, cr); may be given again\n"
     "  -q, --quiet            do not print that summary (also -s, --silent)\n"
     "      --verbose          name each input on standard error as its turn comes\n"
     "  -h, --help             show this text\n"
@@ -65,12 +69,13 @@ const char kConvertHelp[] =
     "  varnel convert -t ASCII --on-error=fail report.txt\n"
     "  varnel convert -f UTF-16 -c data.txt\n"
     "  varnel convert -f UTF-8 -t UTF-16LE --quiet < in.txt > out.txt\n"
+    "  varnel convert -f Shift_JIS --transform=halfwidth,compose,lf memo.txt\n"
     "\n"
     "Exit status: 0 on success, 1 when the conversion failed (--on-error=fail, or a read or\n"
     "write error), 2 for a usage error, an unknown encoding or an unreadable file.\n";
 
 const char kListHelp[] =
-    "Usage: varnel list [--json]\n"
+    "Usage: varnel list [--transforms] [--json]\n"
     "\n"
     "Lists every encoding the library registers, one per line: its primary name, its MIME\n"
     "name, its code page, how convert can use it, and its aliases. USE is read,write for\n"
@@ -82,9 +87,11 @@ const char kListHelp[] =
     "habits) but not by the library's lookup.\n"
     "\n"
     "Options:\n"
+    "  --transforms  list the transforms of 'varnel convert --transform' instead, with\n"
+    "              what each does\n"
     "  --json      print a JSON array of objects with the keys id, name, aliases,\n"
     "              tool_names, mime, codepage, kind (byte or 16-bit), input and output\n"
-    "              instead\n"
+    "              (with --transforms: name and description) instead\n"
     "  -h, --help  show this text\n";
 
 }  // namespace

@@ -1,4 +1,5 @@
-// `varnel list`: every registered encoding with its names, MIME name and code page.
+// `varnel list`: every registered encoding with its names, MIME name and code page, or with
+// --transforms the transforms of `varnel convert --transform`.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "commands.h"
 #include "encoding_choice.h"
+#include "transform_chain.h"
 
 #include <varnel/encoding/encoding.h>
 
@@ -141,14 +143,36 @@ void PrintJson(const std::vector<EncodingEntry>& entries) {
     std::printf("%s]\n", entries.empty() ? "" : "\n");
 }
 
-}  // namespace
-
-int RunList(const Invocation& inv) {
-    std::vector<EncodingEntry> entries = AllEncodings();
-    if (inv.json) {
+void PrintEncodings(bool json) {
+    const std::vector<EncodingEntry> entries = AllEncodings();
+    if (json) {
         PrintJson(entries);
     } else {
         PrintTable(entries);
+    }
+}
+
+void PrintTransforms(bool json) {
+    const std::vector<TransformInfo>& list = TransformList();
+    if (json) std::printf("[");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (json) {
+            std::printf("%s\n  {\"name\": %s, \"description\": %s}", i == 0 ? "" : ",",
+                        JsonString(list[i].name).c_str(), JsonString(list[i].description).c_str());
+        } else {
+            std::printf("%-12s %s\n", list[i].name, list[i].description);
+        }
+    }
+    if (json) std::printf("\n]\n");
+}
+
+}  // namespace
+
+int RunList(const Invocation& inv) {
+    if (inv.list_transforms) {
+        PrintTransforms(inv.json);
+    } else {
+        PrintEncodings(inv.json);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("varnel: cannot write the list to standard output\n", stderr);

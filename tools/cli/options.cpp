@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "transform_chain.h"
+
 namespace varnel_cli {
 namespace {
 
@@ -124,6 +126,13 @@ const std::vector<OptionSpec>& ConvertOptions() {
          false,
          [](Invocation& inv, const std::string&, const std::string&) { inv.quiet = true; }},
         {nullptr,
+         {"--transform"},
+         true,
+         [](Invocation& inv, const std::string&, const std::string& value) {
+             for (std::string& name : ParseTransformNames(value))
+                 inv.transforms.push_back(name);
+         }},
+        {nullptr,
          {"--verbose"},
          false,
          [](Invocation& inv, const std::string&, const std::string&) { inv.verbose = true; }},
@@ -186,6 +195,9 @@ void ParseList(ArgumentCursor& cursor, Invocation& inv) {
         } else if (option.name == "--json") {
             RejectValue(option);
             inv.json = true;
+        } else if (option.name == "--transforms") {
+            RejectValue(option);
+            inv.list_transforms = true;
         } else if (!arg.empty() && arg[0] == '-') {
             UnknownOption(arg, "list");
         } else {

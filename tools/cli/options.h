@@ -25,11 +25,13 @@ struct Invocation {
     ErrorPolicy policy = ErrorPolicy::kReplace;
     bool has_substitute = false;
     std::string substitute;
-    bool quiet = false;    // no summary of what was replaced or skipped
-    bool verbose = false;  // name each input as its turn comes
+    bool quiet = false;                   // no summary of what was replaced or skipped
+    bool verbose = false;                 // name each input as its turn comes
+    std::vector<std::string> transforms;  // applied between decoding and encoding, in order
 
     // list
     bool json = false;
+    bool list_transforms = false;  // the transforms instead of the encodings
 };
 
 // A mistake on the command line. The message is one line, says what is wrong and what to do,
