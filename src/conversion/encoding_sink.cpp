@@ -6,6 +6,8 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/streams/char_sink.h>
 
+#include "conversion/initial_state.h"
+
 namespace varnel {
 
 EncodingSink::EncodingSink(CharSink& output, const InternalEncoding& internal,
@@ -49,6 +51,8 @@ void EncodingSink::InsertInput(const ky_wchar* begin, const ky_wchar* end) {
 
 void EncodingSink::InsertOutput(const unsigned char* begin, const unsigned char* end) {
     if (begin == nullptr) return;
+    detail::ReturnToInitialState(
+        *encoder_, [this](const unsigned char* b, const unsigned char* e) { output_.Put(b, e); });
     output_.Put(begin, end);
 }
 

@@ -5,6 +5,10 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/streams/char16_source.h>
 
+#include <vector>
+
+#include "conversion/initial_state.h"
+
 namespace varnel {
 
 EncodingSource::EncodingSource(Char16Source& input, const InternalEncoding& internal,
@@ -27,7 +31,20 @@ void EncodingSource::InsertInput(const ky_wchar* begin, const ky_wchar* end) {
 }
 
 void EncodingSource::InsertOutput(const unsigned char* begin, const unsigned char* end) {
-    pendingOutput_.Assign(begin, end);
+    // Pending: the shift bytes of earlier insertions of this call, the encoder's way back to its
+    // initial state from where it stands now (nothing once it is there), then the new bytes.
+    std::vector<unsigned char> joined(pendingOutput_.Position(),
+                                      pendingOutput_.Position() + pendingShiftBytes_);
+    detail::ReturnToInitialState(*encoder_,
+                                 [&joined](const unsigned char* b, const unsigned char* e) {
+                                     joined.insert(joined.end(), b, e);
+                                 });
+    pendingShiftBytes_ = joined.size();
+    if (begin != nullptr) {
+        joined.insert(joined.end(), begin,
+                      end != nullptr ? end : detail::EndOfZeroTerminated(begin));
+    }
+    pendingOutput_.Assign(joined.data(), joined.data() + joined.size());
 }
 
 bool EncodingSource::EncodePendingInput(unsigned char*& out, unsigned char* outEnd) {
@@ -54,6 +71,7 @@ void EncodingSource::Report(const ky_wchar* start, const ky_wchar* reached, cons
                             unsigned char* out) {
     const CharacterNotInRepertoire problem(internal_, external_, *this, start, reached, end,
                                            buffer_, out);
+    pendingShiftBytes_ = 0;
     GetBehavior()->HandleCharacterNotInRepertoire(problem);
 }
 

@@ -7,6 +7,10 @@ namespace varnel {
 
 ExternalDecoder::~ExternalDecoder() = default;
 ExternalEncoder::~ExternalEncoder() = default;
+
+int32_t ExternalEncoder::ReturnToInitialState(unsigned char*&, unsigned char*) {
+    return kFinished;
+}
 InternalTranscoder::~InternalTranscoder() = default;
 
 }  // namespace varnel

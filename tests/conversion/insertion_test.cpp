@@ -123,6 +123,35 @@ TEST_F(Insertion, InsertedInputIsConvertedAfterInsertedOutputAndItsProblemsDropp
     EXPECT_EQ(encoding.calls, 2);
 }
 
+// Inserted output is written in the encoder's initial state: the encoder first returns to it
+// (the toy codec's 0F shifts in), so a substitute never lands inside a shifted run, and the
+// text after it shifts out again. Within one handler call a source keeps only the last
+// insertion, but never drops the shift back written for an earlier one.
+TEST_F(Insertion, InsertedOutputIsWrittenInTheEncodersInitialState) {
+    const Units units = {0x141, 0x4E00, 0x142};
+    const Bytes substituted = {0x0E, 0x41, 0x0F, 0x1A, 0x0E, 0x42, 0x0F};
+    EXPECT_EQ(Encode(units), substituted);
+    EXPECT_EQ(EncodeIntoSink(units), substituted);
+
+    Scripted behavior;
+    behavior.onEncode = [](const InternalToExternalConversionProblem& problem) {
+        problem.InsertOutput("1");
+        problem.InsertOutput("23");
+    };
+    EXPECT_EQ(EncodeWith(behavior, units), (Bytes{0x0E, 0x41, 0x0F, '2', '3', 0x0E, 0x42, 0x0F}));
+    EXPECT_EQ(EncodeIntoSinkWith(behavior, units),
+              (Bytes{0x0E, 0x41, 0x0F, '1', '2', '3', 0x0E, 0x42, 0x0F}));
+    // Inserted input is encoded from that initial state too.
+    behavior.onEncode = [](const InternalToExternalConversionProblem& problem) {
+        static const ky_wchar kShifted[] = {0x143, 0};
+        problem.InsertOutput("!");
+        problem.InsertInput(kShifted, nullptr);
+    };
+    const Bytes expected = {0x0E, 0x41, 0x0F, '!', 0x0E, 0x43, 0x42, 0x0F};
+    EXPECT_EQ(EncodeWith(behavior, units), expected);
+    EXPECT_EQ(EncodeIntoSinkWith(behavior, units), expected);
+}
+
 // Inserted text long enough to fill several output buffers comes out whole.
 TEST_F(Insertion, LongInsertionsSpanSeveralBuffers) {
     const Units longText(1300, 'w');
@@ -213,9 +242,9 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheEncodingSourceReadyToGoOn) {
         }
     }
     EXPECT_EQ(thrown, 2);
-    // What the handler inserted before throwing still comes out, after what came before.
-    // Inserted bytes go out as they are, inside whatever shift state the encoder is in.
-    EXPECT_EQ(read, (Bytes{'a', '*', 'b', 0x0E, 0x41, '*', 0x0F, 'c'}));
+    // What the handler inserted before throwing still comes out, after what came before, and
+    // in the encoder's initial state.
+    EXPECT_EQ(read, (Bytes{'a', '*', 'b', 0x0E, 0x41, 0x0F, '*', 'c'}));
 }
 
 TEST_F(Insertion, ThrowingHandlerLeavesTheSinkReadyToGoOn) {

@@ -100,6 +100,10 @@ int32_t ToyEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned 
 }
 
 int32_t ToyEncoder::Finish(unsigned char*& out, unsigned char* outEnd) {
+    return ReturnToInitialState(out, outEnd);
+}
+
+int32_t ToyEncoder::ReturnToInitialState(unsigned char*& out, unsigned char* outEnd) {
     if (!shifted_) return kFinished;
     if (out == outEnd) return kOutputFull;
     *out++ = kShiftIn;

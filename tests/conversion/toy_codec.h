@@ -14,7 +14,8 @@
 //
 // Units: ASCII (except U+000E, U+000F) as one byte; U+0120-U+017F as shifted bytes; U+0200-
 // U+02FF as 81 xx; everything else is not in the repertoire. The encoder writes 0E/0F on
-// entering and leaving the shifted state and 0F from Finish if still shifted.
+// entering and leaving the shifted state, and 0F from Finish and ReturnToInitialState if still
+// shifted.
 #pragma once
 
 #include <vector>
@@ -50,6 +51,7 @@ class ToyEncoder final : public ExternalEncoder {
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override;
     int32_t Finish(unsigned char*& out, unsigned char* outEnd) override;
+    int32_t ReturnToInitialState(unsigned char*& out, unsigned char* outEnd) override;
     void Reset() override;
 
   private:

@@ -21,9 +21,10 @@ class InternalEncoding;
 // A unit the encoder cannot write goes to the behavior as a CharacterNotInRepertoire record
 // (its output range is empty: what came before has already been passed on). Inserted output
 // goes straight to the output sink, so every insertion of a handler passes; inserted input is
-// encoded at once, its own problems unreported. Inserted output is written as it is, whatever
-// shift state the encoder is in (it may land inside a shifted run). The destructor finishes the
-// encoder into the output sink (the final shift sequence of a stateful encoding is written then).
+// encoded at once, its own problems unreported. Before inserted output the encoder returns to
+// its initial state (ExternalEncoder::ReturnToInitialState), so a substitute never lands inside
+// a shifted run. Finish, or else the destructor, finishes the encoder into the output sink (the
+// final shift sequence of a stateful encoding is written then).
 class EncodingSink final : public Char16Sink, public ProblemSolver_16_to_8 {
   public:
     static constexpr int kBufferBytes = 1024;

@@ -2,6 +2,8 @@
 // external encoding.
 #pragma once
 
+#include <cstddef>
+
 #include <varnel/conversion/pending_range.h>
 #include <varnel/conversion/problem_solver.h>
 #include <varnel/foundation/types.h>
@@ -19,8 +21,9 @@ class InternalEncoding;
 // CharacterNotInRepertoire record naming this stream as solver; what the handler inserts comes
 // out at the problem position, inserted output first, then inserted input encoded. Problems
 // inside inserted input are not reported: the offending units are dropped.
-// Inserted output is written as it is, whatever shift state the encoder is in: in a stateful
-// encoding it may land inside a shifted run.
+// Inserted output is written in the encoder's initial state: the encoder's way back to it
+// (ExternalEncoder::ReturnToInitialState) comes out first, and is kept even when a later
+// insertion of the same handler call replaces the inserted bytes.
 //
 // If a handler throws, the bytes encoded before the problem are kept for the next GetBuffer
 // and the offending unit stays consumed, so reading can go on after the exception.
@@ -60,6 +63,9 @@ class EncodingSource final : public CharSource, public ProblemSolver_16_to_8 {
     const ExternalEncoding& external_;
     detail::PendingRange<ky_wchar> pendingInput_;
     detail::PendingRange<unsigned char> pendingOutput_;
+    // How many bytes at the front of pendingOutput_ return the encoder to its initial state
+    // for an insertion of the current handler call: a later insertion keeps them.
+    std::size_t pendingShiftBytes_ = 0;
     unsigned char buffer_[kBufferBytes];
 };
 

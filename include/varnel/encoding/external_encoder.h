@@ -52,6 +52,12 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
     // back to the initial shift state, for instance). kFinished when done, kOutputFull to be
     // called again.
     virtual int32_t Finish(unsigned char*& out, unsigned char* outEnd) = 0;
+    // Called before output that a problem handler inserts is written: writes what brings the
+    // state back to the initial one (the escape out of a shifted run, for instance), so that
+    // the inserted bytes are read as themselves, and leaves the encoder there; the input goes
+    // on afterwards. kFinished when done, kOutputFull to be called again with more room.
+    // Stateless encoders have nothing to write and keep this default.
+    virtual int32_t ReturnToInitialState(unsigned char*& out, unsigned char* outEnd);
     // Back to the initial state; clears the budget's exhausted mark.
     virtual void Reset() = 0;
 };
