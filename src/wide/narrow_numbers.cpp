@@ -1,0 +1,78 @@
+#include "wide/narrow_numbers.h"
+
+#include <locale.h>
+#include <cerrno>
+#include <cstdlib>
+
+namespace varnel {
+namespace detail {
+namespace {
+
+// The C locale, so that the decimal point is '.' whatever the process locale.
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Runs `convert` with errno cleared, reports whether it overflowed, and gives the caller's
+// errno back if the conversion set none.
+template <class Convert>
+auto WithErrno(bool& overflow, Convert convert) {
+    const int saved = errno;
+    errno = 0;
+    const auto value = convert();
+    overflow = errno == ERANGE;
+    if (errno == 0) errno = saved;
+    return value;
+}
+
+}  // namespace
+
+long long NarrowToInt64(const char* text, char** end, int base) {
+    return strtoll_l(text, end, base, CLocale());
+}
+
+unsigned long long NarrowToUInt64(const char* text, char** end, int base) {
+    return strtoull_l(text, end, base, CLocale());
+}
+
+int32_t NarrowToInt32(const char* text, char** end, int base) {
+    bool overflow = false;
+    const long long value = WithErrno(overflow, [&] { return NarrowToInt64(text, end, base); });
+    if (value > INT32_MAX || value < INT32_MIN) {
+        errno = ERANGE;
+        return value > 0 ? INT32_MAX : INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+uint32_t NarrowToUInt32(const char* text, char** end, int base) {
+    bool overflow = false;
+    const unsigned long long value =
+        WithErrno(overflow, [&] { return NarrowToUInt64(text, end, base); });
+    // strtoull negated in 64 bits; the magnitude must fit 32 bits before negating in 32.
+    const char* first = text;
+    while (*first == ' ' || (*first >= '\t' && *first <= '\r'))
+        ++first;
+    const unsigned long long magnitude = *first == '-' ? 0ULL - value : value;
+    if (overflow || magnitude > UINT32_MAX) {
+        errno = ERANGE;
+        return UINT32_MAX;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+float NarrowToFloat(const char* text, char** end) {
+    return strtof_l(text, end, CLocale());
+}
+
+double NarrowToDouble(const char* text, char** end) {
+    return strtod_l(text, end, CLocale());
+}
+
+long double NarrowToLongDouble(const char* text, char** end) {
+    return strtold_l(text, end, CLocale());
+}
+
+}  // namespace detail
+}  // namespace varnel
