@@ -269,34 +269,40 @@ bool HasHoles(const ky_wchar* direct) {
 
 }  // namespace
 
-SingleByteDecoder::SingleByteDecoder(const SingleByteTableSet& tables, bool basedOnASCII)
-    : direct_(tables.directDecode),
-      identitySpan_(IdentitySpan(tables.directDecode)),
-      holes_(HasHoles(tables.directDecode)),
-      basedOnASCII_(basedOnASCII),
-      permuted_(PermuteDecodeAvailable()),
-      shuffled_(identitySpan_ != 256 && !permuted_ && ShuffleDecodeTable::Available() &&
-                shuffle_.Load(direct_)) {}
+SingleByteCoding::SingleByteCoding(const SingleByteTableSet& tableSet, bool asciiBased)
+    : tables(tableSet),
+      direct(tableSet.directDecode),
+      basedOnASCII(asciiBased),
+      decodeIdentitySpan(IdentitySpan(tableSet.directDecode)),
+      holes(HasHoles(tableSet.directDecode)),
+      permuted(PermuteDecodeAvailable()),
+      shuffled(decodeIdentitySpan != 256 && !permuted && ShuffleDecodeTable::Available() &&
+               shuffle.Load(direct)),
+      encodeIdentitySpan(IdentitySpan(tableSet)),
+      narrowed(PermuteDecodeAvailable()) {}
+
+SingleByteDecoder::SingleByteDecoder(const SingleByteCoding& coding) : coding_(coding) {}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
 
 int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd,
                                   ky_wchar*& out, ky_wchar* outEnd) {
-    const ForcedDirectSet* forced = forced_.For(*this, basedOnASCII_);
-    const ky_wchar* direct = direct_;
+    const SingleByteCoding& c = coding_;
+    const ForcedDirectSet* forced = forced_.For(*this, c.basedOnASCII);
+    const ky_wchar* direct = c.direct;
     for (;;) {
         const std::ptrdiff_t n = std::min(inEnd - in, outEnd - out);
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
         const unsigned char* stop = in + n;
         if (forced == nullptr) {
-            if (permuted_ && identitySpan_ == 256) {
+            if (c.permuted && c.decodeIdentitySpan == 256) {
                 WidenWideBlocks(in, stop, out);
-            } else if (permuted_) {
-                PermuteDecodeBlocks(direct, identitySpan_ == 128, holes_, in, stop, out);
-            } else if (shuffled_) {
-                shuffle_.DecodeBlocks(in, stop, out);
+            } else if (c.permuted) {
+                PermuteDecodeBlocks(direct, c.decodeIdentitySpan == 128, c.holes, in, stop, out);
+            } else if (c.shuffled) {
+                c.shuffle.DecodeBlocks(in, stop, out);
             }
-            DecodeBlocks(direct, identitySpan_, holes_, in, stop, out);
+            DecodeBlocks(direct, c.decodeIdentitySpan, c.holes, in, stop, out);
             stop = in + std::min(stop - in, kSingleStretch);
         }
         // Every byte is a whole sequence: no state to keep between bytes.
@@ -319,18 +325,16 @@ int32_t SingleByteDecoder::Finish(ky_wchar*&, ky_wchar*) {
 
 void SingleByteDecoder::Reset() {}
 
-SingleByteEncoder::SingleByteEncoder(const SingleByteTableSet& tables, bool basedOnASCII)
-    : tables_(tables),
-      identitySpan_(IdentitySpan(tables)),
-      basedOnASCII_(basedOnASCII),
-      narrowed_(PermuteDecodeAvailable()) {}
+SingleByteEncoder::SingleByteEncoder(const SingleByteCoding& coding) : coding_(coding) {}
 
 SingleByteEncoder::~SingleByteEncoder() = default;
 
 int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                                   unsigned char* outEnd, int32_t budget) {
-    const ForcedDirectSet* forced = forced_.For(*this, basedOnASCII_);
-    const SingleByteTableSet& tables = tables_;
+    const SingleByteCoding& c = coding_;
+    const ForcedDirectSet* forced = forced_.For(*this, c.basedOnASCII);
+    const SingleByteTableSet& tables = c.tables;
+    const uint32_t span = c.encodeIdentitySpan;
     const uint8_t sentinel = tables.encode.sentinel;
     if (forced == nullptr && budget == EncodeBudget::kUnlimited) {
         // The common case without per-unit tests beyond the table load. It stops where the
@@ -340,9 +344,8 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             const std::ptrdiff_t room = outEnd - out - (kTableEncoderRoom - 1);
             if (room <= 0) return kOutputFull;
             const ky_wchar* stop = in + std::min(inEnd - in, room);
-            if (identitySpan_ != 0 && narrowed_)
-                NarrowWideBlocks(in, stop, out, identitySpan_, sentinel);
-            EncodeBlocks(tables, identitySpan_, in, stop, out);
+            if (span != 0 && c.narrowed) NarrowWideBlocks(in, stop, out, span, sentinel);
+            EncodeBlocks(tables, span, in, stop, out);
             stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);

@@ -12,9 +12,36 @@
 namespace varnel {
 namespace detail {
 
+// What the coders derive from an encoding's tables: built once, with the encoding (at attach,
+// so never by two threads at once), so that a decoder or encoder is a few words in its
+// converter's arena and costs nothing to make.
+struct SingleByteCoding {
+    SingleByteCoding(const SingleByteTableSet& tables, bool basedOnASCII);
+    SingleByteCoding(const SingleByteCoding&) = delete;
+    SingleByteCoding& operator=(const SingleByteCoding&) = delete;
+
+    const SingleByteTableSet& tables;
+    const ky_wchar* direct;
+    bool basedOnASCII;
+    // Bytes below it decode to themselves: 0, 128 or 256.
+    uint32_t decodeIdentitySpan;
+    // Some byte has no character, so blocks are checked for one.
+    bool holes;
+    // The 512-bit loops (word permutes, or widening for a table of the identity) run first when
+    // the CPU has them; the shuffle table is then not built.
+    bool permuted;
+    ShuffleDecodeTable shuffle;
+    // The shuffle loop runs first when the CPU has it and it pays for the table.
+    bool shuffled;
+    // Units below it encode to themselves, but for the sentinel's: 0, 128 or 256.
+    uint32_t encodeIdentitySpan;
+    // The identity span is narrowed 32 units a step where the CPU has AVX-512 BW.
+    bool narrowed;
+};
+
 class SingleByteDecoder final : public ExternalDecoder {
   public:
-    SingleByteDecoder(const SingleByteTableSet& tables, bool basedOnASCII);
+    explicit SingleByteDecoder(const SingleByteCoding& coding);
     ~SingleByteDecoder() override;
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
@@ -23,25 +50,13 @@ class SingleByteDecoder final : public ExternalDecoder {
     void Reset() override;
 
   private:
-    const ky_wchar* direct_;
-    // Bytes below it decode to themselves: 0, 128 or 256.
-    uint32_t identitySpan_;
-    // Some byte has no character, so blocks are checked for one.
-    bool holes_;
-    bool basedOnASCII_;
-    // The 512-bit loops (word permutes, or widening for a table of the identity) run first when
-    // the CPU has them; the shuffle table is then not built.
-    bool permuted_;
-    ShuffleDecodeTable shuffle_;
-    // The shuffle loop runs first when the CPU has it and it pays for the table. Declared
-    // after shuffle_, which its initialiser loads.
-    bool shuffled_;
+    const SingleByteCoding& coding_;
     ForcedDirectSet forced_;
 };
 
 class SingleByteEncoder final : public ExternalEncoder {
   public:
-    SingleByteEncoder(const SingleByteTableSet& tables, bool basedOnASCII);
+    explicit SingleByteEncoder(const SingleByteCoding& coding);
     ~SingleByteEncoder() override;
 
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
@@ -50,12 +65,7 @@ class SingleByteEncoder final : public ExternalEncoder {
     void Reset() override;
 
   private:
-    const SingleByteTableSet& tables_;
-    // Units below it encode to themselves, but for the sentinel's: 0, 128 or 256.
-    uint32_t identitySpan_;
-    bool basedOnASCII_;
-    // The identity span is narrowed 32 units a step where the CPU has AVX-512 BW.
-    bool narrowed_;
+    const SingleByteCoding& coding_;
     EncodeBudget budget_;
     ForcedDirectSet forced_;
 };

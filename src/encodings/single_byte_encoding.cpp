@@ -2,8 +2,6 @@
 
 #include <varnel/encoding/encoding_names.h>
 
-#include "encodings/single_byte_coders.h"
-
 namespace varnel {
 namespace detail {
 namespace {
@@ -19,7 +17,8 @@ SingleByteEncoding::SingleByteEncoding(TextEncodingID identifier, const SingleBy
           identifier, SingleByteGrammarRecords(), BaseEncodingNamingOf(identifier).names,
           BaseEncodingNamingOf(identifier).mimeName, BaseEncodingNamingOf(identifier).codePage),
       tables_(tables),
-      ebcdic_(ebcdic) {}
+      ebcdic_(ebcdic),
+      coding_(tables, !ebcdic) {}
 
 unsigned char SingleByteEncoding::SubstituteChar() const {
     return ebcdic_ ? kEbcdicSubstitute : kAsciiSubstitute;
@@ -38,11 +37,11 @@ bool SingleByteEncoding::UnicodeToCode(ky_wchar character, uint32_t& result) con
 }
 
 ExternalDecoder* SingleByteEncoding::CreateDecoder(VarnelAllocator& allocator) const {
-    return new (allocator) SingleByteDecoder(tables_, IsBasedOnASCII());
+    return new (allocator) SingleByteDecoder(coding_);
 }
 
 ExternalEncoder* SingleByteEncoding::CreateEncoder(VarnelAllocator& allocator) const {
-    return new (allocator) SingleByteEncoder(tables_, IsBasedOnASCII());
+    return new (allocator) SingleByteEncoder(coding_);
 }
 
 }  // namespace detail

@@ -8,6 +8,7 @@
 
 #include <varnel/encodings/table_driven_encoding.h>
 
+#include "encodings/single_byte_coders.h"
 #include "encodings/single_byte_table_set.h"
 
 namespace varnel {
@@ -30,6 +31,8 @@ class SingleByteEncoding final : public TableDrivenEncoding {
   private:
     const SingleByteTableSet& tables_;
     bool ebcdic_;
+    // Built with the encoding, shared by all its decoders and encoders.
+    SingleByteCoding coding_;
 };
 
 }  // namespace detail

@@ -65,7 +65,8 @@ bool ShuffleDecodeTable::ListMixedRows() {
 #if defined(VARNEL_SHUFFLE_DECODER)
 
 bool ShuffleDecodeTable::Available() {
-    static const bool available = __builtin_cpu_supports("avx2");
+    // Asked when the encodings are built, which may be before the runtime has read the CPU.
+    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return available;
 }
 

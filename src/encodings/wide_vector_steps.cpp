@@ -19,7 +19,9 @@ bool Allowed() {
 }  // namespace
 
 bool Avx512BwSteps() {
-    static const bool available = Allowed() && __builtin_cpu_supports("avx512bw");
+    // Asked when the encodings are built, which may be before the runtime has read the CPU.
+    static const bool available =
+        Allowed() && (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw"));
     return available;
 }
 
