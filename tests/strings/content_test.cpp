@@ -155,7 +155,8 @@ TYPED_TEST(Content, AStringAppendedToItselfDoublesInEveryStateOfItsStorage) {
 TYPED_TEST(Content, AssignmentFromItselfKeepsTheText) {
     TypeParam s = Make<TypeParam>("abcdef");
     const auto* storage = s.data();
-    s = s;
+    const TypeParam& itself = s;  // through a reference, as a caller's aliasing would
+    s = itself;
     s.assign(s);
     EXPECT_EQ(s.data(), storage);
     EXPECT_EQ(Text(s), "abcdef");

@@ -1,0 +1,141 @@
+// Conversions running on several threads at once. Encodings, their tables and the registry are
+// shared and read-only once the library is attached; each thread owns its own streams. Under
+// ThreadSanitizer (a CI leg) any write to shared state on these paths is reported.
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/strings/ky_string.h>
+#include <varnel/strings/ky_wstring.h>
+
+#include "support/chunked_sources.h"
+
+namespace varnel {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Units = std::vector<ky_wchar>;
+
+template <class Unit, class Source>
+std::vector<Unit> ReadAll(Source& source) {
+    std::vector<Unit> result;
+    const Unit* begin = nullptr;
+    const Unit* end = nullptr;
+    while (source.GetBuffer(begin, end)) {
+        result.insert(result.end(), begin, end);
+        source.DoneWith(end);
+    }
+    return result;
+}
+
+// Every byte value among runs of ASCII, long enough to cross the converters' buffers.
+Bytes MixedInput() {
+    Bytes bytes;
+    for (int round = 0; round < 12; ++round) {
+        for (int b = 0; b < 256; ++b) {
+            bytes.push_back(static_cast<unsigned char>(b));
+            if (b % 16 == 0) bytes.insert(bytes.end(), {'t', 'e', 'x', 't', ' '});
+        }
+    }
+    return bytes;
+}
+
+struct Result {
+    Units decoded;
+    Bytes encoded;
+    bool operator==(const Result& other) const {
+        return decoded == other.decoded && encoded == other.encoded;
+    }
+};
+
+// Decodes `input` with the encoding, then encodes what came out back into it.
+Result RoundTrip(const ExternalEncoding& encoding, const Bytes& input) {
+    Result result;
+    if (encoding.IsValidForInput()) {
+        testing::ChunkedCharSource bytes(input, 700);
+        InternalEncodingConverter decoder(bytes, encoding, InternalEncoding::Unicode());
+        result.decoded = ReadAll<ky_wchar>(decoder);
+    }
+    if (encoding.IsValidForOutput()) {
+        testing::ChunkedChar16Source units(result.decoded, 333);
+        ExternalEncodingConverter encoder(units, InternalEncoding::Unicode(), encoding);
+        result.encoded = ReadAll<unsigned char>(encoder);
+    }
+    return result;
+}
+
+std::vector<Result> ConvertWithEveryEncoding(const Bytes& input) {
+    std::vector<Result> results;
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+        EXPECT_EQ(ExternalEncoding::Lookup(encoding.Name()), &encoding);
+        results.push_back(RoundTrip(encoding, input));
+    }
+    return results;
+}
+
+TEST(ConcurrentConversion, EveryEncodingGivesTheSameResultOnEightThreadsAtOnce) {
+    const Bytes input = MixedInput();
+    const std::vector<Result> expected = ConvertWithEveryEncoding(input);
+    ASSERT_GT(expected.size(), 10u);
+
+    constexpr int kThreads = 8;
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::vector<Result>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            --waiting;
+            while (waiting.load() != 0) {
+            }
+            seen[t] = ConvertWithEveryEncoding(input);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), expected.size()) << "thread " << t;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(seen[t][i] == expected[i])
+                << "thread " << t << ", " << ExternalEncoding::Lookup(i)->Name();
+    }
+}
+
+// The cross-width string members build and tear down converters of their own.
+TEST(ConcurrentConversion, StringsOfTheOtherWidthOnSeveralThreadsAtOnce) {
+    const ExternalEncoding& utf8 = ExternalEncoding::Unicode20UTF8();
+    const char text[] = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";
+    const ky_wstring expected(text, utf8);
+    ASSERT_EQ(expected.size(), 7u);
+
+    constexpr int kThreads = 6;
+    std::atomic<int> waiting{kThreads};
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            --waiting;
+            while (waiting.load() != 0) {
+            }
+            for (int round = 0; round < 200; ++round) {
+                const ky_wstring wide(text, utf8);
+                const ky_string narrow(wide, utf8);
+                if (wide.compare(expected) != 0 || narrow.compare(ky_string(text)) != 0)
+                    ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace
+}  // namespace varnel
