@@ -125,6 +125,7 @@ TEST_F(Converters, AnOutputEncodingThatCannotEncodeIsRefused) {
         EXPECT_STREQ(copy.what(), error.what());
     }
     ASSERT_EQ(toy.Log().decoders.size(), 1u) << "the decoding stage was made, then deleted";
+    EXPECT_EQ(toy.Log().destroyed, (std::vector<char>{'D'}));
 
     ByteSink bytesOut;
     EXPECT_THROW(ExternalEncodingConverterSink(toy, decodeOnly, bytesOut), InvalidOutputEncoding);

@@ -87,13 +87,11 @@ class ExternalEncodingConverter final : public CharProxySource {
     const TextEncoding& ActualInputEncoding() const;
 
   private:
-    // Deletes the stages made so far when the constructor cannot finish.
-    void Abandon();
-
     detail::ConverterArena arena_;
-    Char16Source* decodingStage_ = nullptr;
-    CharSource* encodingStage_ = nullptr;
+    // The encoding named as the input, when there is no decoding stage to ask (equal
+    // encodings, an internal input encoding, nothing to read).
     const TextEncoding* inputEncoding_ = nullptr;
+    // The decoding stage, which knows what an auto-detect encoding chose.
     EncodingReporter* reporter_ = nullptr;
 };
 
