@@ -795,6 +795,29 @@ class IconvHabitsTest(ToolTestCase):
             self.assertEqual(read_file(os.path.join(tmp, "out.txt")), "in".encode("utf-16-le"))
 
 
+class DocsTest(ToolTestCase):
+    def man_page(self):
+        return os.path.join(EXAMPLES, "..", "tools", "cli", "varnel.1")
+
+    def test_man_page_renders_and_covers_every_option(self):
+        proc = subprocess.run(["groff", "-man", "-Tutf8", "-ww", self.man_page()],
+                              capture_output=True)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        # groff may hyphenate and use its own dashes; compare without them.
+        import re
+        page = re.sub(".\x08", "", proc.stdout.decode())  # bold and underline by overstriking
+        page = page.replace("\u2010", "-").replace("\u2212", "-")
+        page = " ".join(page.replace("-\n", "").split())
+        for command in ("convert", "list"):
+            _, help_text, _ = run(command, "--help")
+            for option in sorted(set(re.findall(rb"(?<![\w-])(--?[a-zA-Z][\w-]*)", help_text))):
+                with self.subTest(command=command, option=option):
+                    self.assertTrue(option.decode() in page, option)
+        _, help_text, _ = run("convert", "--help")
+        for example in help_text.decode().split("Examples:\n")[1].split("\n\n")[0].splitlines():
+            self.assertTrue(example.strip() in page, example)
+
+
 class StatefulTest(ToolTestCase):
     """Shift states and detection across the whole stream, with the CJK encodings."""
 
