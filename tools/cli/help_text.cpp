@@ -88,11 +88,11 @@ const char kListHelp[] =
     "\n"
     "Options:\n"
     "  --transforms  list the transforms of 'varnel convert --transform' instead, with\n"
-    "              what each does\n"
-    "  --json      print a JSON array of objects with the keys id, name, aliases,\n"
-    "              tool_names, mime, codepage, kind (byte or 16-bit), input and output\n"
-    "              (with --transforms: name and description) instead\n"
-    "  -h, --help  show this text\n";
+    "                what each does\n"
+    "  --json        print a JSON array of objects with the keys id, name, aliases,\n"
+    "                tool_names, mime, codepage, kind (byte or 16-bit), input and output\n"
+    "                (with --transforms: name and description) instead\n"
+    "  -h, --help    show this text\n";
 
 }  // namespace
 
