@@ -162,8 +162,10 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
         const unsigned char* const lastIn = inEnd - kAsciiBlock;
         const ky_wchar* const lastOut = outEnd - (kAsciiBlock + 1);
         const bool wide = detail::Utf8WideBlocksAvailable();
-        // After a wide step declines, the bytes of one step go through the loop below first.
-        const unsigned char* wideFrom = p;
+        // The wide steps start once the loop below has taken a block itself, so input with a
+        // problem every few bytes (each one a call of its own) does not pay for trying them;
+        // after a wide step declines, the bytes of one step go through the loop below first.
+        const unsigned char* wideFrom = p + kAsciiBlock;
         while (p <= lastIn && o <= lastOut) {
             if (wide && p >= wideFrom) {
                 detail::DecodeWideBlocks(p, inEnd, o, outEnd);
