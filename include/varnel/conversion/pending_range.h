@@ -1,5 +1,7 @@
 // Units a problem handler inserted into a converting stream, held until the stream has
-// emitted or converted them. This is the only place where conversion copies to the heap.
+// emitted or converted them. Short insertions (a substitute character, an escape) are held in
+// the range itself, so replacing bad input allocates nothing; only longer ones are copied to
+// the heap, the only place where conversion does.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,10 @@ class PendingRange final {
         }
         if (end == nullptr) end = EndOfZeroTerminated(begin);
         const std::size_t count = end > begin ? static_cast<std::size_t>(end - begin) : 0;
+        if (count <= kInlineUnits) {
+            HoldInline(begin, count, nullptr, 0);
+            return;
+        }
         std::unique_ptr<Unit[]> copy(count != 0 ? new Unit[count] : nullptr);
         if (count != 0) std::memcpy(copy.get(), begin, count * sizeof(Unit));
         units_ = std::move(copy);
@@ -48,6 +54,10 @@ class PendingRange final {
         const std::size_t count = static_cast<std::size_t>(end - begin);
         if (count == 0) return;
         const std::size_t held = static_cast<std::size_t>(end_ - read_);
+        if (count + held <= kInlineUnits) {
+            HoldInline(begin, count, read_, held);
+            return;
+        }
         std::unique_ptr<Unit[]> joined(new Unit[count + held]);
         std::memcpy(joined.get(), begin, count * sizeof(Unit));
         if (held != 0) std::memcpy(joined.get() + count, read_, held * sizeof(Unit));
@@ -87,6 +97,23 @@ class PendingRange final {
     }
 
   private:
+    static constexpr std::size_t kInlineUnits = 16;
+
+    // Holds [first, first + firstCount) then [second, second + secondCount) in inline_; either
+    // may point into what is held now, so both are copied out before inline_ is written.
+    void HoldInline(const Unit* first, std::size_t firstCount, const Unit* second,
+                    std::size_t secondCount) {
+        Unit joined[kInlineUnits];
+        if (firstCount != 0) std::memcpy(joined, first, firstCount * sizeof(Unit));
+        if (secondCount != 0) std::memcpy(joined + firstCount, second, secondCount * sizeof(Unit));
+        const std::size_t count = firstCount + secondCount;
+        if (count != 0) std::memcpy(inline_, joined, count * sizeof(Unit));
+        units_.reset();
+        read_ = inline_;
+        end_ = inline_ + count;
+    }
+
+    Unit inline_[kInlineUnits];
     std::unique_ptr<Unit[]> units_;
     const Unit* read_ = nullptr;
     const Unit* end_ = nullptr;
