@@ -5,11 +5,39 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/streams/char16_source.h>
 
+#include <cstring>
 #include <vector>
 
 #include "conversion/initial_state.h"
 
 namespace varnel {
+namespace {
+
+// Bytes put together on the stack while they fit (a substitute, a few shift bytes: every
+// problem replaced without touching the heap), on the heap past that.
+class JoinedBytes {
+  public:
+    void Append(const unsigned char* b, const unsigned char* e) {
+        const std::size_t n = static_cast<std::size_t>(e - b);
+        if (n == 0) return;
+        if (heap_.empty() && size_ + n <= sizeof local_) {
+            std::memcpy(local_ + size_, b, n);
+        } else {
+            if (heap_.empty()) heap_.assign(local_, local_ + size_);
+            heap_.insert(heap_.end(), b, e);
+        }
+        size_ += n;
+    }
+    const unsigned char* data() const { return heap_.empty() ? local_ : heap_.data(); }
+    std::size_t size() const { return size_; }
+
+  private:
+    unsigned char local_[64];
+    std::vector<unsigned char> heap_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
 
 EncodingSource::EncodingSource(Char16Source& input, const InternalEncoding& internal,
                                ExternalEncoder* encoder, const ExternalEncoding& external)
@@ -33,17 +61,14 @@ void EncodingSource::InsertInput(const ky_wchar* begin, const ky_wchar* end) {
 void EncodingSource::InsertOutput(const unsigned char* begin, const unsigned char* end) {
     // Pending: the shift bytes of earlier insertions of this call, the encoder's way back to its
     // initial state from where it stands now (nothing once it is there), then the new bytes.
-    std::vector<unsigned char> joined(pendingOutput_.Position(),
-                                      pendingOutput_.Position() + pendingShiftBytes_);
-    detail::ReturnToInitialState(*encoder_,
-                                 [&joined](const unsigned char* b, const unsigned char* e) {
-                                     joined.insert(joined.end(), b, e);
-                                 });
+    JoinedBytes joined;
+    joined.Append(pendingOutput_.Position(), pendingOutput_.Position() + pendingShiftBytes_);
+    detail::ReturnToInitialState(
+        *encoder_,
+        [&joined](const unsigned char* b, const unsigned char* e) { joined.Append(b, e); });
     pendingShiftBytes_ = joined.size();
-    if (begin != nullptr) {
-        joined.insert(joined.end(), begin,
-                      end != nullptr ? end : detail::EndOfZeroTerminated(begin));
-    }
+    if (begin != nullptr)
+        joined.Append(begin, end != nullptr ? end : detail::EndOfZeroTerminated(begin));
     pendingOutput_.Assign(joined.data(), joined.data() + joined.size());
 }
 
