@@ -1,6 +1,7 @@
 // The converters over the library's own encodings: the default behavior's substitutes, a
 // conversion between two byte encodings both ways, the two-stage decoding source, and a
 // behavior set on a converter reaching every stage of a variant encoding's chain.
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -325,6 +326,34 @@ TEST(RealEncodings, RefusedProblemBehindATranscodingStageKeepsTheUnitsBeforeIt) 
     }
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(read, Units(kUnits, 'a'));
+}
+
+// A buffer sink of the caller's own that watches for truncation: the encoding sink in front of
+// it stops at the last whole character that fits (é takes two UTF-8 bytes and does not) and
+// says so through the virtual MarkAsTruncated.
+class WatchedBufferSink final : public BufferCharSink {
+  public:
+    using BufferCharSink::BufferCharSink;
+    void MarkAsTruncated() override {
+        ++marks;
+        BufferCharSink::MarkAsTruncated();
+    }
+    int marks = 0;
+};
+
+TEST(RealEncodings, AConverterSinkTellsASubclassedBufferSinkThatItIsFull) {
+    unsigned char buffer[4];
+    WatchedBufferSink watched(buffer, 4);
+    {
+        InternalEncodingConverterSink sink(InternalEncoding::Unicode(),
+                                           ExternalEncoding::Unicode20UTF8(), watched);
+        const ky_wchar text[] = {'a', 'b', 'c', 0x00E9, 'd'};
+        sink.Put(text, text + 5);
+    }
+    EXPECT_EQ(watched.marks, 1);
+    EXPECT_TRUE(watched.IsTruncated());
+    EXPECT_EQ(std::string(watched.data(), 3), "abc");
+    EXPECT_EQ(watched.size(), 3);
 }
 
 }  // namespace

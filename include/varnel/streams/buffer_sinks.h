@@ -14,7 +14,9 @@
 
 namespace varnel {
 
-class BufferCharSink final : public CharSink {
+// Not final: MarkAsTruncated is virtual, so a subclass can learn when a converter sink in front
+// of it stops because a whole character no longer fits.
+class BufferCharSink : public CharSink {
   public:
     // A negative capacity, or a null buffer, is taken as capacity 0: nothing is ever written.
     BufferCharSink(unsigned char* buffer, int32_t capacity);
