@@ -8,7 +8,9 @@
 #include <cstdint>
 
 namespace varnel {
-namespace detail {
+// Instantiated in the library's own sources only; hidden so that the shared library never
+// exports an instantiation whose name starts with a public return type.
+namespace [[gnu::visibility("hidden")]] detail {
 
 template <typename String, typename Unit>
 String Concatenate(const String& a, const Unit* b, uint32_t n) {
@@ -17,5 +19,5 @@ String Concatenate(const String& a, const Unit* b, uint32_t n) {
     return result;
 }
 
-}  // namespace detail
+}  // namespace gnu::visibility("hidden")]]detail
 }  // namespace varnel
