@@ -252,6 +252,13 @@ class CjkSampleTest(SampleTests, ToolTestCase):
     SAMPLES = {"japanese", "korean", "chinese-simplified", "chinese-traditional"}
 
 
+class DoubleByteSampleTest(SampleTests, ToolTestCase):
+    SAMPLES = {"japanese", "korean", "chinese-simplified", "chinese-traditional",
+               "japanese-od-help", "korean-od-help", "chinese-simplified-od-help",
+               "chinese-traditional-od-help"}
+    ENCODINGS = {"UTF-8", "Shift_JIS", "cp932", "EUC-JP", "EUC-KR", "GB2312", "Big5"}
+
+
 class ErrorPolicyTest(ToolTestCase):
     BAD_UTF8 = b"ab\xffcd"
 
