@@ -3,13 +3,14 @@
 // virtual slots.
 //
 // Real CJK text is runs of two-byte codes with ASCII islands, so both coders first run a flat
-// loop: ASCII runs eight bytes at a time, one load per single byte, one load per byte pair
-// (rows of 256 trail bytes for each lead byte whose sequences are two bytes long), one load per
-// unit when encoding. Those flat tables are derived once per encoding from the grammar and the
-// hooks, so they cannot disagree with them. Anything the flat tables have no answer for (a
-// three- or four-byte sequence, a problem, a split pair, the behavior's forced set, a budget)
-// goes through the exact loop, which steps the grammar one byte at a time; the flat loop takes
-// over again as soon as the grammar is back in its initial state.
+// loop: one load per code of one or two bytes (a table indexed by the byte and the one after
+// it), one load per unit when encoding, without a branch on the code's length: mixed text
+// switches between one- and two-byte codes all the time, which no branch predicts. Those flat
+// tables are derived once per encoding from the grammar and the hooks, so they cannot disagree with
+// them. Anything the flat tables have no answer for (a three- or four-byte sequence, a problem, a
+// split pair, the behavior's forced set, a budget) goes through the exact loop, which steps the
+// grammar one byte at a time; the flat loop takes over again as soon as the grammar is back in its
+// initial state.
 //
 // The decoder keeps the bytes of an unfinished sequence: Finish reports them once as an
 // illegal sequence (UnfinishedInput names them) instead of dropping them. A byte that breaks a
@@ -23,6 +24,8 @@
 #include <varnel/encodings/detail/forced_direct_set.h>
 #include <varnel/foundation/types.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,83 +36,126 @@
 namespace varnel {
 namespace detail {
 
-// The flat decode tables of one encoding. `single[b]` is the character of the one-byte code b,
-// or kNoFlatAnswer; `rowOf[lead]` is the row of `pairs` holding the characters of lead's
-// two-byte codes, 0 (a row of kNoFlatAnswer) when the lead byte is not one or its sequences are
-// longer.
+// How the flat decode loop tells the length of a code from its first byte, by arithmetic
+// rather than a load so that the chain from one code to the next stays short: below 0x80 one
+// byte, else two (the EUC forms and Big5); two for the lead bytes 0x81-0x9F and 0xE0-0xFC,
+// else one (Shift_JIS and code page 932); always two (bare JIS X 0208); or from a table.
+enum class FlatLength : uint8_t { kHighBitLeads, kShiftJISLeads, kAlwaysTwo, kTable };
+
+template <FlatLength kRule>
+inline uint32_t FlatLengthOf(uint32_t byte, const uint8_t* table) {
+    if (kRule == FlatLength::kHighBitLeads) return 1 + (byte >> 7);
+    if (kRule == FlatLength::kShiftJISLeads)
+        return 1 + (static_cast<uint8_t>((byte ^ 0x20) - 0xA1) < 0x3C ? 1 : 0);
+    if (kRule == FlatLength::kAlwaysTwo) return 2;
+    return table[byte];
+}
+
+// The flat decode table of one encoding, indexed by a byte and the byte after it. For a byte
+// that is a one-byte code with a character, every entry of its row holds that character and
+// `length` is 1; for a lead byte whose sequences are two bytes long, the entry of each trail
+// byte holds the character of that pair (or kNoFlatAnswer) and `length` is 2. Every other row
+// is kNoFlatAnswer (`length` 0): those bytes take the exact loop.
 struct DoubleByteDecodeTables {
     static constexpr ky_wchar kNoFlatAnswer = 0xFFFF;
 
-    ky_wchar single[256];
-    uint16_t rowOf[256];
     std::vector<ky_wchar> pairs;
-    // Bytes 0x00-0x7F are one-byte codes of the ASCII characters, so runs of them are copied.
-    bool asciiRuns;
+    uint8_t length[256];
+    FlatLength rule;
 };
 
-// The flat encode table: one page of 256 codes for every high byte, pages without a code
-// sharing one page of sentinels. A code is the byte sequence as a big-endian number.
+// The flat encode table: one page of 256 entries for every high byte, pages without a code
+// sharing one page of kNoFlatCode. An entry holds the one or two bytes of the unit's code in
+// the order they are written (the first in the low 8 bits); a one-byte code has 0 as its
+// second byte, and no two-byte code has a trail byte of 0. Units with a longer code or none
+// are kNoFlatCode.
 struct DoubleByteEncodeTables {
-    static constexpr uint32_t kNoCode = 0x1A;
+    static constexpr uint16_t kNoFlatCode = 0xFFFF;
 
-    const uint32_t* pages[256];
-    std::vector<uint32_t> storage;
+    const uint16_t* pages[256];
+    std::vector<uint16_t> storage;
 };
+
+// The first rule that gives every byte with an answer its length.
+inline FlatLength PickFlatLength(const uint8_t* length) {
+    for (FlatLength rule :
+         {FlatLength::kHighBitLeads, FlatLength::kShiftJISLeads, FlatLength::kAlwaysTwo}) {
+        bool fits = true;
+        for (uint32_t b = 0; b < 256 && fits; ++b) {
+            const uint32_t want = length[b];
+            if (want == 0) continue;
+            const uint32_t got = rule == FlatLength::kHighBitLeads
+                                     ? FlatLengthOf<FlatLength::kHighBitLeads>(b, length)
+                                 : rule == FlatLength::kShiftJISLeads
+                                     ? FlatLengthOf<FlatLength::kShiftJISLeads>(b, length)
+                                     : FlatLengthOf<FlatLength::kAlwaysTwo>(b, length);
+            fits = got == want;
+        }
+        if (fits) return rule;
+    }
+    return FlatLength::kTable;
+}
 
 template <typename Encoding>
 DoubleByteDecodeTables BuildDecodeTables(const Encoding& encoding) {
     const ByteGrammar& grammar = encoding.Grammar();
     DoubleByteDecodeTables t;
-    t.pairs.assign(256, DoubleByteDecodeTables::kNoFlatAnswer);
-    t.asciiRuns = true;
+    t.pairs.assign(65536, DoubleByteDecodeTables::kNoFlatAnswer);
     for (uint32_t b = 0; b < 256; ++b) {
-        t.single[b] = DoubleByteDecodeTables::kNoFlatAnswer;
-        t.rowOf[b] = 0;
+        t.length[b] = 0;
+        ky_wchar* row = &t.pairs[b * 256];
         ByteGrammarState state;
         uint32_t code = 0;
         const int32_t kind = grammar.Step(state, static_cast<unsigned char>(b), code);
         ky_wchar unit = 0;
-        if (kind == ByteGrammar::kFinal && encoding.Encoding::CodeToUnicode(code, unit))
-            t.single[b] = unit;
-        if (b < 0x80 && t.single[b] != b) t.asciiRuns = false;
+        if (kind == ByteGrammar::kFinal) {
+            if (!encoding.Encoding::CodeToUnicode(code, unit) ||
+                unit == DoubleByteDecodeTables::kNoFlatAnswer)
+                continue;
+            std::fill(row, row + 256, unit);
+            t.length[b] = 1;
+            continue;
+        }
         if (kind != ByteGrammar::kLead) continue;
-        std::vector<ky_wchar> row(256, DoubleByteDecodeTables::kNoFlatAnswer);
-        bool any = false;
+        bool longer = false;
         for (uint32_t trail = 0; trail < 256; ++trail) {
             ByteGrammarState next = state;
-            if (grammar.Step(next, static_cast<unsigned char>(trail), code) != ByteGrammar::kFinal)
-                continue;
-            if (encoding.Encoding::CodeToUnicode(code, unit)) {
+            const int32_t step = grammar.Step(next, static_cast<unsigned char>(trail), code);
+            if (step == ByteGrammar::kLead) longer = true;
+            if (step == ByteGrammar::kFinal && encoding.Encoding::CodeToUnicode(code, unit))
                 row[trail] = unit;
-                any = true;
-            }
         }
-        if (!any) continue;
-        t.rowOf[b] = static_cast<uint16_t>(t.pairs.size() / 256);
-        t.pairs.insert(t.pairs.end(), row.begin(), row.end());
+        if (longer) {
+            std::fill(row, row + 256, DoubleByteDecodeTables::kNoFlatAnswer);
+            continue;
+        }
+        t.length[b] = 2;
     }
+    t.rule = PickFlatLength(t.length);
     return t;
 }
 
 template <typename Encoding>
 std::unique_ptr<DoubleByteEncodeTables> BuildEncodeTables(const Encoding& encoding) {
     auto t = std::make_unique<DoubleByteEncodeTables>();
-    std::vector<uint32_t> codes(65536, DoubleByteEncodeTables::kNoCode);
+    std::vector<uint16_t> entries(65536, DoubleByteEncodeTables::kNoFlatCode);
     std::vector<bool> used(256, false);
     uint32_t pageCount = 1;
     for (uint32_t unit = 0; unit < 65536; ++unit) {
         uint32_t number = 0;
         if (!encoding.Encoding::UnicodeToCode(static_cast<ky_wchar>(unit), number)) continue;
-        codes[unit] = number;
+        if (number > 0xFFFF || (number > 0xFF && (number & 0xFF) == 0)) continue;
+        entries[unit] =
+            static_cast<uint16_t>(number > 0xFF ? (number >> 8) | (number & 0xFF) << 8 : number);
         if (!used[unit >> 8]) ++pageCount;
         used[unit >> 8] = true;
     }
-    // Page 0 of the storage is the shared page of sentinels.
-    t->storage.assign(pageCount * 256, DoubleByteEncodeTables::kNoCode);
+    // Page 0 of the storage is the shared page without codes.
+    t->storage.assign(pageCount * 256, DoubleByteEncodeTables::kNoFlatCode);
     uint32_t next = 1;
     for (uint32_t page = 0; page < 256; ++page) {
         if (!used[page]) continue;
-        std::memcpy(&t->storage[next * 256], &codes[page * 256], 256 * sizeof(uint32_t));
+        std::copy(&entries[page * 256], &entries[page * 256] + 256, &t->storage[next * 256]);
         ++next;
     }
     next = 1;
@@ -131,48 +177,83 @@ const DoubleByteEncodeTables& EncodeTablesOf(const Encoding& encoding) {
     return *tables;
 }
 
-// Widens whole blocks of eight ASCII bytes; stops at the first block holding any other byte.
-inline void CopyAsciiRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
-                         ky_wchar* outEnd) {
+// The eight bytes at `p` as a number whose low 8 bits are the first byte.
+inline uint64_t LoadBytes8(const unsigned char* p) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// Four codes from the eight bytes at `p` (the longest four codes take eight bytes): each code's
+// length comes from the bytes already in a register, so no step waits for a load of the one
+// before. Returns the bytes taken; fewer than four units are written when the table has no
+// answer for a code, which is left in the input.
+template <FlatLength kRule>
+inline std::ptrdiff_t DecodeFlatBlock(const ky_wchar* pairs, const uint8_t* length,
+                                      const unsigned char* p, ky_wchar*& o) {
+    uint64_t bytes = LoadBytes8(p);
+    std::ptrdiff_t taken = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t lead = static_cast<uint32_t>(bytes & 0xFF);
+        const ky_wchar unit = pairs[lead << 8 | static_cast<uint32_t>(bytes >> 8 & 0xFF)];
+        if (unit == DoubleByteDecodeTables::kNoFlatAnswer) return taken;
+        *o++ = unit;
+        const uint32_t n = FlatLengthOf<kRule>(lead, length);
+        taken += n;
+        bytes >>= 8 * n;
+    }
+    return taken;
+}
+
+// The flat decode loop for one length rule; stops where the table has no answer, with
+// nothing pending, or when no room or fewer than two bytes are left.
+template <FlatLength kRule>
+void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
+                  const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    while (inEnd - p >= 8 && outEnd - o >= 8) {
-        uint64_t block;
-        std::memcpy(&block, p, 8);
-        if ((block & 0x8080808080808080ULL) != 0) break;
-        for (int i = 0; i < 8; ++i)
-            o[i] = p[i];
-        p += 8;
-        o += 8;
+    const ky_wchar* const pairs = t.pairs.data();
+    const uint8_t* const length = t.length;
+    while (inEnd - p >= 8 && outEnd - o >= 4) {
+        ky_wchar* const before = o;
+        p += DecodeFlatBlock<kRule>(pairs, length, p, o);
+        if (o != before + 4) {
+            in = p;
+            out = o;
+            return;
+        }
+    }
+    for (;;) {
+        // Each step takes at most two bytes and writes one unit: this many need no bounds test.
+        const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((inEnd - p) / 2, outEnd - o);
+        if (steps == 0) break;
+        ky_wchar* const stepsEnd = o + steps;
+        while (o != stepsEnd) {
+            const uint32_t lead = p[0];
+            const ky_wchar unit = pairs[lead << 8 | p[1]];
+            if (unit == DoubleByteDecodeTables::kNoFlatAnswer) break;
+            *o++ = unit;
+            p += FlatLengthOf<kRule>(lead, length);
+        }
+        if (o != stepsEnd) break;
     }
     in = p;
     out = o;
 }
 
-// The flat decode loop; stops where the flat tables have no answer, with nothing pending.
 inline void DecodeFlat(const DoubleByteDecodeTables& t, const unsigned char*& in,
                        const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
-    const unsigned char* p = in;
-    ky_wchar* o = out;
-    for (;;) {
-        if (t.asciiRuns && p != inEnd && *p < 0x80) CopyAsciiRun(p, inEnd, o, outEnd);
-        if (p == inEnd || o == outEnd) break;
-        const unsigned char b = *p;
-        ky_wchar unit = t.single[b];
-        if (unit != DoubleByteDecodeTables::kNoFlatAnswer) {
-            *o++ = unit;
-            ++p;
-            continue;
-        }
-        const uint32_t row = t.rowOf[b];
-        if (row == 0 || inEnd - p < 2) break;
-        unit = t.pairs[row * 256 + p[1]];
-        if (unit == DoubleByteDecodeTables::kNoFlatAnswer) break;
-        *o++ = unit;
-        p += 2;
+    switch (t.rule) {
+        case FlatLength::kHighBitLeads:
+            return DecodeFlatBy<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd);
+        case FlatLength::kShiftJISLeads:
+            return DecodeFlatBy<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd);
+        case FlatLength::kAlwaysTwo:
+            return DecodeFlatBy<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd);
+        case FlatLength::kTable:
+            return DecodeFlatBy<FlatLength::kTable>(t, in, inEnd, out, outEnd);
     }
-    in = p;
-    out = o;
 }
 
 template <typename Encoding>
@@ -263,14 +344,6 @@ class DoubleByteDecoder final : public ExternalDecoder {
     uint32_t unfinishedLength_ = 0;
 };
 
-// Writes `number` as 1 to 4 bytes, most significant first.
-inline void PutCode(uint32_t number, unsigned char*& out) {
-    if (number > 0xFFFFFF) *out++ = static_cast<unsigned char>(number >> 24);
-    if (number > 0xFFFF) *out++ = static_cast<unsigned char>(number >> 16);
-    if (number > 0xFF) *out++ = static_cast<unsigned char>(number >> 8);
-    *out++ = static_cast<unsigned char>(number);
-}
-
 template <typename Encoding>
 class DoubleByteEncoder final : public ExternalEncoder {
   public:
@@ -293,26 +366,33 @@ class DoubleByteEncoder final : public ExternalEncoder {
     void Reset() override { budget_.Reset(); }
 
   private:
-    // Stops at the first unit without a code, with fewer than four bytes of room, or at the
-    // end; the exact loop reports the problem and goes on from there.
+    // Stops at the first unit whose code is not one or two bytes long, or when fewer than
+    // four bytes of room are left; the exact loop goes on from there.
     void EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                     unsigned char* outEnd) const {
         const ky_wchar* p = in;
         unsigned char* o = out;
-        while (p != inEnd && outEnd - o >= kTableEncoderRoom) {
-            const ky_wchar unit = *p;
-            const uint32_t number = tables_.pages[unit >> 8][unit & 0xFF];
-            if (number == DoubleByteEncodeTables::kNoCode) break;
-            ++p;
-            if (number < 0x100) {
-                *o++ = static_cast<unsigned char>(number);
-            } else if (number < 0x10000) {
-                o[0] = static_cast<unsigned char>(number >> 8);
-                o[1] = static_cast<unsigned char>(number);
-                o += 2;
-            } else {
-                PutCode(number, o);
+        // A local copy: the byte stores below could alias the table's fields.
+        const uint16_t* const* const pages = tables_.pages;
+        for (;;) {
+            // Each step writes two bytes (the second is overwritten when the code has one
+            // byte): this many leave four bytes of room at the end and need no bounds test.
+            std::ptrdiff_t steps =
+                std::min<std::ptrdiff_t>(inEnd - p, (outEnd - o - kTableEncoderRoom) / 2);
+            if (steps <= 0) break;
+            const ky_wchar* const stepsEnd = p + steps;
+            while (p != stepsEnd) {
+                const ky_wchar unit = *p;
+                const uint32_t bytes = pages[unit >> 8][unit & 0xFF];
+                if (bytes == DoubleByteEncodeTables::kNoFlatCode) break;
+                ++p;
+                o[0] = static_cast<unsigned char>(bytes);
+                o[1] = static_cast<unsigned char>(bytes >> 8);
+                // 1 for a one-byte code (below 0x100), 2 otherwise, without a branch: mixed
+                // text switches between the two all the time.
+                o += 1 + ((bytes + 0xFF00) >> 16);
             }
+            if (p != stepsEnd) break;
         }
         in = p;
         out = o;

@@ -3,8 +3,8 @@
 // (ExternalEncoding::Big5() and so on), which builds and registers it on first use.
 //
 // The decoders and encoders they make run on flat tables derived from the hooks (one load per
-// byte pair or unit, ASCII runs taken eight bytes at a time) and fall back to stepping the
-// grammar byte by byte wherever the flat tables have no answer. A sequence cut off by the end
+// code of one or two bytes, one per unit) and fall back to stepping the grammar byte by byte
+// wherever the flat tables have no answer. A sequence cut off by the end
 // of the input is reported by the decoder's Finish, and a byte that breaks a sequence is
 // decoded afresh.
 #pragma once
