@@ -17,6 +17,7 @@
 
 #include "codec.h"
 #include "real_text.h"
+#include "transform_bench.h"
 
 namespace varnel_bench {
 namespace {
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
         varnel_bench::RegisterCase(c);
     varnel_bench::RegisterInvalid();
     varnel_bench::RegisterCopy();
+    varnel_bench::RegisterTransforms();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

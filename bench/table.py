@@ -85,8 +85,9 @@ def main(paths):
           f"2 bytes a unit). Ratio: median (min-max) of the rounds.")
     short = []
     order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
-                              key=lambda g: int(g.split()[1])) + ["invalid"]
-    titles = {"text": "whole texts", "invalid": "invalid input, default substitution"}
+                              key=lambda g: int(g.split()[1])) + ["invalid", "transform"]
+    titles = {"text": "whole texts", "invalid": "invalid input, default substitution",
+              "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators)"}
     for group in order:
         if group in groups:
             title = titles.get(group, f"{group} bytes, each a complete conversion")

@@ -19,8 +19,10 @@ bool IsLineEnd(ky_wchar unit) {
 // Writes every line end of the upstream as `ending`; `previous` carries the last unit read
 // from one refill to the next.
 template <std::size_t N>
-ky_wchar* ConvertLineEnds(Char16Source& source, ky_wchar* buffer, ky_wchar& previous,
+ky_wchar* ConvertLineEnds(Char16Source& source, ky_wchar* buffer, ky_wchar& previousUnit,
                           const ky_wchar (&ending)[N]) {
+    // A local while the loop runs: the output units could alias the member.
+    ky_wchar previous = previousUnit;
     const detail::RefillEnd end = detail::RunRefill(
         source, buffer, buffer + UnicodeTransform::kBufferSize, static_cast<std::ptrdiff_t>(N),
         [&previous, &ending](ky_wchar unit, ky_wchar* out) {

@@ -8,6 +8,8 @@
 #include "transforms/normalisation_tables.h"
 #include "transforms/refill_loop.h"
 
+#include <cstring>
+
 namespace varnel {
 namespace {
 
@@ -23,59 +25,113 @@ uint32_t PackedEntry(const uint32_t* const* planes, ky_wchar unit) {
     return page == nullptr ? 0 : page[unit & 0xFF];
 }
 
-// Every character that ends a composition is a mark at or above U+0300, so the search is
-// skipped for the rest; the digits with full stop are left out (see ComposeTransform).
+// Most characters end no composition: a bitmap of those that do spares the search.
+bool MayEndComposition(ky_wchar second) {
+    const uint32_t i = static_cast<uint32_t>(second) - detail::kCompositionSecondFirst;
+    if (second < detail::kCompositionSecondFirst || second >= detail::kCompositionSecondLimit) {
+        return false;
+    }
+    return (detail::gCompositionSecondBits[i / 32] >> (i % 32) & 1) != 0;
+}
+
 bool ComposedOf(ky_wchar first, ky_wchar second, uint16_t& composed) {
-    if (second < 0x0300) return false;
+    if (!MayEndComposition(second)) return false;
     return SparseTableLookup(detail::gCompositions, detail::gCompositionsCount,
                              static_cast<uint32_t>(first) << 16 | second, composed);
+}
+
+// Units below U+00C0 have no decomposition; units outside the ranges of the second characters
+// end no composition; only U+FB00 and above have nominal forms. (0xFFFF, left out of the ranges
+// for want of a limit, has none of them.)
+constexpr detail::UnitRange kMayDecompose[] = {{0x00C0, 0xFFFF}};
+constexpr detail::UnitRange kMayEndComposition[] = {
+    {0x0300, 0x0346}, {0x05B7, 0x0FB8}, {0x3099, 0x309B}};
+constexpr detail::UnitRange kMayHaveNominalForm[] = {{0xFB00, 0xFFFF}};
+
+ky_wchar* CopyRun(const ky_wchar* begin, const ky_wchar* end, ky_wchar* out) {
+    const std::ptrdiff_t n = end - begin;
+    // A call of memcpy costs more than a short run takes to copy.
+    if (n <= 16) {
+        for (std::ptrdiff_t i = 0; i < n; ++i)
+            out[i] = begin[i];
+    } else {
+        std::memcpy(out, begin, static_cast<std::size_t>(n) * sizeof *begin);
+    }
+    return out + n;
 }
 
 }  // namespace
 
 bool DecomposeTransform::FillBuffer() {
-    const detail::RefillEnd end = detail::RunRefill(
-        source, buffer, buffer + kBufferSize, 2, [this](ky_wchar unit, ky_wchar* out) {
+    ky_wchar* const end = buffer + kBufferSize;
+    if (AcceptsAll()) {
+        // Without a test to ask, a unit writes its entry or itself with no branch on which:
+        // scripts where decomposable letters and others alternate would mispredict it.
+        const auto step = [](ky_wchar unit, ky_wchar* out) {
             const uint32_t pair = PackedEntry(detail::gDecompositionPlanes, unit);
-            if (pair != 0 && Accepts(unit)) return WritePacked(pair, out);
-            *out = unit;
-            return out + 1;
-        });
-    return Publish(end.out);
+            out[0] = pair != 0 ? static_cast<ky_wchar>(pair >> 16) : unit;
+            out[1] = static_cast<ky_wchar>(pair);
+            return out + 1 + (pair != 0);
+        };
+        return Publish(detail::RunRefillByBlocks(source, buffer, end, 2, kMayDecompose, step).out);
+    }
+    const auto step = [this](ky_wchar unit, ky_wchar* out) {
+        const uint32_t pair = PackedEntry(detail::gDecompositionPlanes, unit);
+        if (pair != 0 && Accepts(unit)) return WritePacked(pair, out);
+        *out = unit;
+        return out + 1;
+    };
+    return Publish(
+        detail::RunRefillWithPlainRuns(source, buffer, end, 2, kMayDecompose, CopyRun, step).out);
 }
 
 bool ComposeTransform::FillBuffer() {
-    detail::RefillEnd end = detail::RunRefill(
-        source, buffer, buffer + kBufferSize, 1, [this](ky_wchar next, ky_wchar* out) {
-            if (!hasPending) {
-                pending = next;
-                hasPending = true;
-                return out;
-            }
-            uint16_t composed = 0;
-            if (ComposedOf(pending, next, composed) && Accepts(pending)) {
-                hasPending = false;
-                *out = composed;
-                return out + 1;
-            }
-            *out = pending;
-            pending = next;
+    // Kept in locals while the loop runs: the output units could alias the members.
+    ky_wchar held = pending;
+    bool holding = hasPending;
+    // A run of units that end no composition: the held unit and all of the run but its last
+    // unit are written, and the last is held.
+    const auto plain = [&held, &holding](const ky_wchar* begin, const ky_wchar* end,
+                                         ky_wchar* out) {
+        if (holding) *out++ = held;
+        out = CopyRun(begin, end - 1, out);
+        held = end[-1];
+        holding = true;
+        return out;
+    };
+    const auto step = [this, &held, &holding](ky_wchar next, ky_wchar* out) {
+        if (!holding) {
+            held = next;
+            holding = true;
+            return out;
+        }
+        uint16_t composed = 0;
+        if (ComposedOf(held, next, composed) && Accepts(held)) {
+            holding = false;
+            *out = composed;
             return out + 1;
-        });
-    if (end.ended && hasPending && end.out < buffer + kBufferSize) {
-        *end.out++ = pending;
-        hasPending = false;
+        }
+        *out = held;
+        held = next;
+        return out + 1;
+    };
+    detail::RefillEnd end = detail::RunRefillWithPlainRuns(source, buffer, buffer + kBufferSize, 1,
+                                                           kMayEndComposition, plain, step);
+    if (end.ended && holding && end.out < buffer + kBufferSize) {
+        *end.out++ = held;
+        holding = false;
     }
+    pending = held;
+    hasPending = holding;
     return Publish(end.out);
 }
 
 bool ToCanonicalTransform::FillBuffer() {
-    const detail::RefillEnd end = detail::RunRefill(
-        source, buffer, buffer + kBufferSize, 2, [this](ky_wchar unit, ky_wchar* out) {
-            if (unit >= 0xFB00) {
-                const uint32_t value = PackedEntry(detail::gNominalFormPlanes, unit);
-                if (value != 0 && Accepts(unit)) return WritePacked(value, out);
-            }
+    const detail::RefillEnd end = detail::RunRefillWithPlainRuns(
+        source, buffer, buffer + kBufferSize, 2, kMayHaveNominalForm, CopyRun,
+        [this](ky_wchar unit, ky_wchar* out) {
+            const uint32_t value = PackedEntry(detail::gNominalFormPlanes, unit);
+            if (value != 0 && Accepts(unit)) return WritePacked(value, out);
             *out = unit;
             return out + 1;
         });

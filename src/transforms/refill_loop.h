@@ -4,7 +4,11 @@
 #include <varnel/foundation/types.h>
 #include <varnel/streams/char16_source.h>
 
+#include "transforms/unit_scan.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace varnel {
 namespace detail {
@@ -26,8 +30,73 @@ RefillEnd RunRefill(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptr
         const ky_wchar* available = nullptr;
         if (!source.GetBuffer(begin, available)) return {out, true};
         const ky_wchar* p = begin;
-        while (p < available && end - out >= room)
-            out = step(*p++, out);
+        // As many steps as surely fit run without a check of the room after each one.
+        for (std::ptrdiff_t n; (n = std::min(available - p, (end - out) / room)) > 0;) {
+            for (const ky_wchar* stop = p + n; p < stop; ++p)
+                out = step(*p, out);
+        }
+        source.DoneWith(p);
+    }
+    return {out, false};
+}
+
+// RunRefill for transforms that pass most units unchanged: runs of units outside `ranges` go
+// to `plain(begin, end, out)`, which writes at most one unit per unit of the run and returns
+// the new end; every other unit goes to `step`.
+template <std::size_t N, typename Plain, typename Step>
+RefillEnd RunRefillWithPlainRuns(Char16Source& source, ky_wchar* out, ky_wchar* end,
+                                 std::ptrdiff_t room, const UnitRange (&ranges)[N], Plain plain,
+                                 Step step) {
+    while (end - out >= room) {
+        const ky_wchar* begin = nullptr;
+        const ky_wchar* available = nullptr;
+        if (!source.GetBuffer(begin, available)) return {out, true};
+        const ky_wchar* p = begin;
+        while (p < available && end - out >= room) {
+            // Units that need looking at often come together, with single spaces or marks
+            // between them (words of a script with decompositions): a search for plain units
+            // starts only where two of them follow each other.
+            if (InAnyRange(*p, ranges) || available - p < 2 || InAnyRange(p[1], ranges)) {
+                out = step(*p++, out);
+                continue;
+            }
+            const ky_wchar* stop = p + std::min(available - p, end - out);
+            // The two plain units are known; the run may be cut short by the room left.
+            const ky_wchar* special = SkipPlainUnits(std::min(p + 2, stop), stop, ranges);
+            out = plain(p, special, out);
+            p = special;
+        }
+        source.DoneWith(p);
+    }
+    return {out, false};
+}
+
+// RunRefill in blocks of kUnitBlock units: a block without units in `ranges` is copied, any
+// other goes to `step` unit by unit. One branch per block instead of one per unit suits text
+// where plain and other units alternate as well as text of long plain runs. `room` is the most
+// one step writes.
+template <std::size_t N, typename Step>
+RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptrdiff_t room,
+                            const UnitRange (&ranges)[N], Step step) {
+    while (end - out >= room) {
+        const ky_wchar* begin = nullptr;
+        const ky_wchar* available = nullptr;
+        if (!source.GetBuffer(begin, available)) return {out, true};
+        const ky_wchar* p = begin;
+        while (p < available && end - out >= room) {
+            if (available - p < kUnitBlock || end - out < kUnitBlock * room) {
+                out = step(*p++, out);
+                continue;
+            }
+            if (BlockHasSpecialUnits(p, ranges)) {
+                for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
+                    out = step(p[i], out);
+            } else {
+                std::memcpy(out, p, kUnitBlock * sizeof *p);
+                out += kUnitBlock;
+            }
+            p += kUnitBlock;
+        }
         source.DoneWith(p);
     }
     return {out, false};

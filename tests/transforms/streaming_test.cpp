@@ -107,6 +107,25 @@ TEST(Streaming, EveryTransformGivesOneTextForEveryRangeSize) {
     }
 }
 
+// Accepts every code like AnyCharacterProperty, but is not it: the transforms ask it about
+// each unit instead of taking the shortcut for the test that accepts everything.
+class Everything final : public CharacterTest {
+  protected:
+    bool Test(uint32_t) const override { return true; }
+};
+
+TEST(Streaming, AskingATestThatAcceptsEverythingGivesTheSameText) {
+    const Everything everything;
+    const Units text = MixedText();
+    for (const Named& t : kAll) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{513}, std::size_t{0}}) {
+            EXPECT_EQ(testing::Transformed(t.make, text, chunk, 0, everything),
+                      testing::Transformed(t.make, text, chunk, 0, AnyCharacterProperty))
+                << t.name << ", chunk " << chunk;
+        }
+    }
+}
+
 // Three stages: decompose, upper-case, compose; each stage reads the one before through the
 // source protocol.
 Units ThroughChain(const Units& text, std::size_t chunk, std::size_t take) {

@@ -40,10 +40,18 @@ class SimpleTransform : public UnicodeTransform {
             const ky_wchar* available = nullptr;
             if (!source.GetBuffer(begin, available)) break;
             const std::ptrdiff_t n = std::min(available - begin, end - out);
-            for (std::ptrdiff_t i = 0; i < n; ++i) {
-                const ky_wchar unit = begin[i];
-                const ky_wchar mapped = static_cast<ky_wchar>(map(unit));
-                out[i] = (mapped != unit && Accepts(unit)) ? mapped : unit;
+            if (AcceptsAll()) {
+                // No test to ask: a select instead of a branch per unit, which text with
+                // mixed letters would mispredict.
+                for (std::ptrdiff_t i = 0; i < n; ++i) {
+                    out[i] = static_cast<ky_wchar>(map(begin[i]));
+                }
+            } else {
+                for (std::ptrdiff_t i = 0; i < n; ++i) {
+                    const ky_wchar unit = begin[i];
+                    const ky_wchar mapped = static_cast<ky_wchar>(map(unit));
+                    out[i] = (mapped != unit && Accepts(unit)) ? mapped : unit;
+                }
             }
             out += n;
             source.DoneWith(begin + n);

@@ -41,6 +41,8 @@ class UnicodeTransform : public virtual Char16Source {
     // Whether the test lets the transform act on `unit`. The test that accepts everything is
     // not asked, which keeps the common case free of calls per unit.
     bool Accepts(ky_wchar unit) const { return acceptsAll_ || test(unit, encoding); }
+    // Whether the test is the one that accepts every character.
+    bool AcceptsAll() const { return acceptsAll_; }
 
     // Publishes buffer[0, written) as the window; true if anything was written.
     bool Publish(const ky_wchar* written) {

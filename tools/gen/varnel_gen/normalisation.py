@@ -25,6 +25,9 @@ GENERATOR = "tools/gen/varnel_gen/normalisation.py"
 
 DECOMPOSITIONS = 966
 COMPOSITIONS = 966 - 9  # U+2488-U+2490 are not composed
+# Every second character of a composition lies here; a bitmap over it lets the composition skip
+# the search for the rest.
+SECOND_RANGE = (0x0300, 0x3100)
 DECOMPOSITION_PAGES = [0x00, 0x01, 0x02, 0x03, 0x04, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
                        0x1E, 0x1F, 0x22, 0x24, 0x30, 0xFB]
 COMBINING_MARKS = 20
@@ -161,6 +164,15 @@ def run(data_dir, out_root):
     text += render_planes("Decomposition", decompose) + [""]
     text += render_sparse("Compositions", "SparseTableEntryULUS", compose,
                           "{0x%08X, 0x%04X}") + [""]
+    seconds = sorted({k & 0xFFFF for k, _ in compose})
+    emit.check(seconds[0] >= SECOND_RANGE[0] and seconds[-1] < SECOND_RANGE[1], "second range")
+    words = [0] * ((SECOND_RANGE[1] - SECOND_RANGE[0]) // 32)
+    for c in seconds:
+        words[(c - SECOND_RANGE[0]) // 32] |= 1 << ((c - SECOND_RANGE[0]) % 32)
+    text += ["// Bit c - 0x%04X is set for every character c that ends a composition (%d of them)."
+             % (SECOND_RANGE[0], len(seconds)),
+             "const uint32_t gCompositionSecondBits[%d] = {" % len(words),
+             emit.format_rows(["0x%08X" % w for w in words], 8), "};", ""]
     text += render_sparse("CombiningMarks", "SparseTableEntryUSUS", sorted(combining.items()),
                           "{0x%04X, 0x%04X}") + [""]
     text += render_sparse("SpacingMarks", "SparseTableEntryUSUS", sorted(spacing.items()),

@@ -1,0 +1,88 @@
+// Finding the next unit a transform has to look at: most units of real text are ones a
+// transform passes unchanged, and a run of them is copied at once. The SSE2 step tests eight
+// units at a time; the portable loop after it gives the same answer, and is all there is when
+// VARNEL_PORTABLE is defined or the target lacks SSE2.
+#pragma once
+
+#include <varnel/foundation/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#if !defined(VARNEL_PORTABLE) && defined(__SSE2__)
+#include <emmintrin.h>
+#define VARNEL_TRANSFORM_SSE2_STEPS 1
+#endif
+
+namespace varnel {
+namespace detail {
+
+// The units from `first` up to (not including) `limit` are the ones to look at.
+struct UnitRange {
+    ky_wchar first;
+    ky_wchar limit;
+};
+
+template <std::size_t N>
+bool InAnyRange(ky_wchar unit, const UnitRange (&ranges)[N]) {
+    for (const UnitRange& r : ranges) {
+        if (static_cast<uint16_t>(unit - r.first) < static_cast<uint16_t>(r.limit - r.first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first unit of [p, stop) that lies in one of `ranges`, or `stop`.
+template <std::size_t N>
+const ky_wchar* SkipPlainUnits(const ky_wchar* p, const ky_wchar* stop,
+                               const UnitRange (&ranges)[N]) {
+#if VARNEL_TRANSFORM_SSE2_STEPS
+    __m128i firsts[N];
+    __m128i lasts[N];  // limit - first - 1: in range when unit - first, saturated, is at most it
+    for (std::size_t i = 0; i < N; ++i) {
+        firsts[i] = _mm_set1_epi16(static_cast<short>(ranges[i].first));
+        lasts[i] = _mm_set1_epi16(static_cast<short>(ranges[i].limit - ranges[i].first - 1));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; stop - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = zero;
+        for (std::size_t i = 0; i < N; ++i) {
+            const __m128i offset = _mm_sub_epi16(v, firsts[i]);
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(offset, lasts[i]), zero));
+        }
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
+    while (p < stop && !InAnyRange(*p, ranges))
+        ++p;
+    return p;
+}
+
+constexpr std::ptrdiff_t kUnitBlock = 8;
+
+// Whether any of the kUnitBlock units from `p` lies in one of `ranges`.
+template <std::size_t N>
+bool BlockHasSpecialUnits(const ky_wchar* p, const UnitRange (&ranges)[N]) {
+#if VARNEL_TRANSFORM_SSE2_STEPS
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i hit = zero;
+    for (const UnitRange& r : ranges) {
+        const __m128i offset = _mm_sub_epi16(v, _mm_set1_epi16(static_cast<short>(r.first)));
+        const __m128i last = _mm_set1_epi16(static_cast<short>(r.limit - r.first - 1));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(offset, last), zero));
+    }
+    return _mm_movemask_epi8(hit) != 0;
+#else
+    bool any = false;
+    for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
+        any |= InAnyRange(p[i], ranges);
+    return any;
+#endif
+}
+
+}  // namespace detail
+}  // namespace varnel
