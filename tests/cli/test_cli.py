@@ -601,6 +601,9 @@ class FailurePointTest(ToolTestCase):
             # The decoder runs ahead of the encoder: an unwritable character before an
             # undecodable byte is the one that stops the conversion.
             (["-t", "ASCII"], b"ab" + "é".encode() + b"c" * 5000 + b"\xff", b"ab"),
+            # A transform holds the text after the character that stops the conversion.
+            (["-t", "ASCII", "--transform=upper"], b"ab" + "é".encode() + b"cdef", b"AB"),
+            (["--transform=upper"], b"ab\xffcdef", b"AB"),
         ]
         for flags, data, expected in cases:
             with self.subTest(flags=flags, size=len(data)):
@@ -626,6 +629,10 @@ class FailurePointTest(ToolTestCase):
                 ("UTF-8", b"x" * 65535 + b"\xc0\xaf", "byte offset 65535 (0xC0)"),
                 ("UTF-8", b"x" * 65534 + b"\xf4\x90\x80\x80", "byte offset 65534 (0xF4)"),
                 ("ASCII", b"ab\x80", "byte offset 2 (0x80)"),
+                # A two-byte code without a character, and a lead byte with a bad trail byte.
+                ("Shift_JIS", b"AB\x85\x40C", "byte offset 2 (0x85)"),
+                ("Shift_JIS", b"x" * 65535 + b"\x85\x40", "byte offset 65535 (0x85)"),
+                ("Shift_JIS", b"A\x81\x20B", "byte offset 1 (0x81)"),
             ]
             for encoding, data, where in cases:
                 with self.subTest(data=data[-6:]):

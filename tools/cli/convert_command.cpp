@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "closable_source.h"
 #include "commands.h"
 #include "decoded_inputs.h"
 #include "encoding_choice.h"
@@ -109,8 +110,8 @@ void RefuseOutputThatIsAnInput(const std::vector<InputFile>& inputs, const Outpu
 // conversion under --on-error=fail. Then what was converted before the problem is still
 // written: the stages keep it and hand it out on the next pulls, while the inputs are stopped
 // so that nothing after the problem follows. Returns the message of the failure, if any.
-std::string Pump(varnel::CharSource& encoder, DecodedInputs& decoded, PolicyBehavior& behavior,
-                 OutputTarget& out) {
+std::string Pump(varnel::CharSource& encoder, DecodedInputs& decoded, ClosableSource& units,
+                 PolicyBehavior& behavior, OutputTarget& out) {
     std::string failure;
     for (;;) {
         try {
@@ -125,11 +126,8 @@ std::string Pump(varnel::CharSource& encoder, DecodedInputs& decoded, PolicyBeha
             // Met while draining, an encoding problem lies before the first failure: it is
             // the one to report, and the place to stop.
             failure = f.what();
-            if (f.WhereMet() == ConversionFailure::Side::kDecoding) {
-                decoded.StopReading();
-            } else {
-                decoded.StopHandingOut();
-            }
+            decoded.StopReading();
+            if (f.WhereMet() == ConversionFailure::Side::kEncoding) units.Close();
             behavior.StartDraining();
         }
     }
@@ -189,12 +187,13 @@ int RunConvert(const Invocation& inv) {
     // After a transform the units being written are no longer the decoded ones, so the
     // messages about them cannot give a place in the input.
     behavior.SetTransformed(!inv.transforms.empty());
+    ClosableSource units(transforms.Output());
     try {
         std::unique_ptr<varnel::CharSource, StageDeleter> encoder(
-            to.CreateEncodingSource(transforms.Output(), allocator));
+            to.CreateEncodingSource(units, allocator));
         if (!encoder) return Report(std::string("cannot write ") + to.Name(), kExitUsage);
         encoder->SetBehavior(&behavior);
-        failure = Pump(*encoder, decoded, behavior, out);
+        failure = Pump(*encoder, decoded, units, behavior, out);
     } catch (const IoError& e) {
         progress.Clear();
         return Report(e.what(), kExitFailure);

@@ -102,7 +102,6 @@ bool DecodedInputs::FillBuffer() {
         decoder_->DoneWith(limit);
     }
     range_start_ = nullptr;
-    if (!handing_out_) return false;
     for (;;) {
         if (decoder_ == nullptr && !OpenNext()) return false;
         const varnel::ky_wchar* begin = nullptr;
@@ -126,12 +125,6 @@ bool DecodedInputs::FillBuffer() {
 void DecodedInputs::StopReading() {
     if (bytes_ != nullptr) bytes_->Stop();
     next_file_ = files_.size();
-}
-
-void DecodedInputs::StopHandingOut() {
-    StopReading();
-    handing_out_ = false;
-    position = limit;
 }
 
 bool DecodedInputs::ByteOffsetOf(const unsigned char* p, uint64_t& offset) const {

@@ -50,11 +50,9 @@ class DecodedInputs final : public varnel::Char16Source {
     // The message of a read error that cut an input short; empty when there was none.
     const std::string& ReadError() const { return read_error_; }
 
-    // The conversion stops at a problem met while decoding: no more bytes are read, while
-    // what was decoded before the problem is still handed out.
+    // The conversion stops at a problem: no more bytes are read, while what was decoded
+    // before the problem is still handed out.
     void StopReading();
-    // The conversion stops at a problem met while encoding: nothing more is handed out.
-    void StopHandingOut();
 
   protected:
     bool FillBuffer() override;
@@ -77,7 +75,6 @@ class DecodedInputs final : public varnel::Char16Source {
     bool verbose_;
     std::size_t next_file_ = 0;
     std::size_t current_file_ = 0;
-    bool handing_out_ = true;
 
     // The stages of the file being decoded. The decoder is placed with the allocator, which
     // must outlive it, over an arena of our own.
