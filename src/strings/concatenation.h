@@ -10,7 +10,8 @@
 namespace varnel {
 // Instantiated in the library's own sources only; hidden so that the shared library never
 // exports an instantiation whose name starts with a public return type.
-namespace [[gnu::visibility("hidden")]] detail {
+#pragma GCC visibility push(hidden)
+namespace detail {
 
 template <typename String, typename Unit>
 String Concatenate(const String& a, const Unit* b, uint32_t n) {
@@ -19,5 +20,6 @@ String Concatenate(const String& a, const Unit* b, uint32_t n) {
     return result;
 }
 
-}  // namespace gnu::visibility("hidden")]]detail
+}  // namespace detail
+#pragma GCC visibility pop
 }  // namespace varnel

@@ -9,7 +9,8 @@
 namespace varnel {
 // Instantiated in the library's own sources only; hidden so that the shared library never
 // exports an instantiation whose name starts with a public return type.
-namespace [[gnu::visibility("hidden")]] detail {
+#pragma GCC visibility push(hidden)
+namespace detail {
 
 // Index of the last entry whose `first` (or `key`, through KeyOf) is not above `key`, or 0
 // when the key lies below every entry. `count` must be at least 1.
@@ -76,5 +77,6 @@ inline uint16_t CompactKey(uint32_t key, int32_t offset) {
     return static_cast<uint16_t>(key + static_cast<uint32_t>(offset));
 }
 
-}  // namespace gnu::visibility("hidden")]]detail
+}  // namespace detail
+#pragma GCC visibility pop
 }  // namespace varnel
