@@ -156,6 +156,9 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                             ky_wchar* outEnd) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
+    // Input that starts with a problem (bad input, often a byte a call) goes straight to the
+    // step-by-step path.
+    if (*p >= 0x80 && DecodeSequence(p, inEnd - p, supplementary_, strict_, o) == 0) return;
     // While a block of bytes, and as many units of room and one more, are left, any step fits
     // (an ASCII block, or a sequence of up to four bytes): no bounds tests.
     if (inEnd - p >= kAsciiBlock && outEnd - o > kAsciiBlock) {

@@ -26,8 +26,8 @@ bool Avx512BwSteps() {
 }
 
 bool Avx512Vbmi2Steps() {
-    static const bool available = Avx512BwSteps() && __builtin_cpu_supports("avx512vbmi2") &&
-                                  __builtin_cpu_supports("avx512vl");
+    static const bool available = Avx512BwSteps() && __builtin_cpu_supports("avx512vbmi") &&
+                                  __builtin_cpu_supports("avx512vbmi2");
     return available;
 }
 
