@@ -12,9 +12,9 @@
 // grammar one byte at a time; the flat loop takes over again as soon as the grammar is back in its
 // initial state.
 //
-// The decoder keeps the bytes of an unfinished sequence: Finish reports them once as an
-// illegal sequence (UnfinishedInput names them) instead of dropping them. A byte that breaks a
-// sequence is left in the input and decoded afresh.
+// The exact loop is the table decoder's own (StepTableByte over TableDecoderBase's state), so a
+// sequence the end cuts off is reported by Finish with its bytes, and a byte that breaks a
+// sequence is left in the input and decoded afresh, as in every table decoder.
 #pragma once
 
 #include <varnel/encoding/conversion_result.h>
@@ -22,6 +22,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/byte_grammar.h>
 #include <varnel/encodings/detail/forced_direct_set.h>
+#include <varnel/encodings/table_decoder.h>
 #include <varnel/foundation/types.h>
 
 #include <algorithm>
@@ -257,91 +258,32 @@ inline void DecodeFlat(const DoubleByteDecodeTables& t, const unsigned char*& in
 }
 
 template <typename Encoding>
-class DoubleByteDecoder final : public ExternalDecoder {
+class DoubleByteDecoder final : public TableDecoderBase {
   public:
     explicit DoubleByteDecoder(const Encoding& encoding)
         : encoding_(encoding), tables_(DecodeTablesOf(encoding)) {}
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override {
+        const Encoding& encoding = encoding_;
+        auto map = [&encoding](uint32_t code, ky_wchar& unit) {
+            return encoding.Encoding::CodeToUnicode(code, unit);
+        };
         const ForcedDirectSet* forced = forced_.For(*this, encoding_.IsBasedOnASCII());
         const ByteGrammar& grammar = encoding_.Grammar();
         for (;;) {
-            if (forced == nullptr && pendingLength_ == 0)
+            if (forced == nullptr && state_.pendingLength == 0)
                 DecodeFlat(tables_, in, inEnd, out, outEnd);
             if (in == inEnd) return kInputExhausted;
             if (out == outEnd) return kOutputFull;
-            const int32_t result = StepExactly(grammar, forced, in, out);
-            if (result != kContinue) return result;
+            const int32_t result = StepTableByte(grammar, map, forced, state_, in, out);
+            if (result != kStepped) return result;
         }
-    }
-
-    int32_t Finish(ky_wchar*&, ky_wchar*) override {
-        unfinishedLength_ = pendingLength_;
-        std::memcpy(unfinished_, pending_, sizeof pending_);
-        ClearSequence();
-        return unfinishedLength_ != 0 ? kIllegalByteSequence : kFinished;
-    }
-
-    void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const override {
-        begin = unfinishedLength_ != 0 ? unfinished_ : nullptr;
-        end = unfinishedLength_ != 0 ? unfinished_ + unfinishedLength_ : nullptr;
-    }
-
-    void Reset() override {
-        ClearSequence();
-        unfinishedLength_ = 0;
     }
 
   private:
-    static constexpr int32_t kContinue = -1;
-    // The longest sequence of any grammar here is four bytes.
-    static constexpr uint32_t kLongest = 4;
-
-    // One byte through the grammar, as the table decoder does it; kContinue to go on.
-    int32_t StepExactly(const ByteGrammar& grammar, const ForcedDirectSet* forced,
-                        const unsigned char*& in, ky_wchar*& out) {
-        const unsigned char byte = *in;
-        const bool initial = state_.Initial() && pendingLength_ == 0;
-        if (forced != nullptr && initial && forced->Has(byte)) {
-            *out++ = byte;
-            ++in;
-            return kContinue;
-        }
-        uint32_t code = 0;
-        const int32_t kind = grammar.Step(state_, byte, code);
-        if (kind == ByteGrammar::kLead) {
-            if (pendingLength_ < kLongest) pending_[pendingLength_++] = byte;
-            ++in;
-            return kContinue;
-        }
-        pendingLength_ = 0;
-        if (kind == ByteGrammar::kFinal) {
-            ++in;
-            ky_wchar unit = 0;
-            if (!encoding_.Encoding::CodeToUnicode(code, unit)) return kNoCharacterDefined;
-            *out++ = unit;
-            return kContinue;
-        }
-        // A byte illegal at the start of a sequence is consumed; one that breaks a sequence is
-        // decoded afresh by the next step.
-        if (initial) ++in;
-        return kIllegalByteSequence;
-    }
-
-    void ClearSequence() {
-        state_ = ByteGrammarState();
-        pendingLength_ = 0;
-    }
-
     const Encoding& encoding_;
     const DoubleByteDecodeTables& tables_;
-    ByteGrammarState state_;
-    ForcedDirectSet forced_;
-    unsigned char pending_[kLongest] = {};
-    uint32_t pendingLength_ = 0;
-    unsigned char unfinished_[kLongest] = {};
-    uint32_t unfinishedLength_ = 0;
 };
 
 template <typename Encoding>

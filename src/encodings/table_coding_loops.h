@@ -26,7 +26,43 @@ namespace detail {
 // The table encoder asks for four bytes of room before every unit: the longest code.
 constexpr std::ptrdiff_t kTableEncoderRoom = 4;
 
-// `map(code, unit)`: true and the unit when the dense code has a character.
+// What StepTableByte answers when the byte is dealt with and decoding goes on.
+constexpr int32_t kStepped = -1;
+
+// One byte of the table decoder's loop, which must have a byte of input and a unit of room:
+// kStepped, or the result to return. `map(code, unit)`: true and the unit when the dense code
+// has a character.
+template <typename Map>
+int32_t StepTableByte(const ByteGrammar& grammar, const Map& map, const ForcedDirectSet* forced,
+                      TableDecodeState& state, const unsigned char*& in, ky_wchar*& out) {
+    const unsigned char byte = *in;
+    const bool initial = state.grammar.Initial();
+    if (forced != nullptr && initial && forced->Has(byte)) {
+        *out++ = byte;
+        ++in;
+        return kStepped;
+    }
+    uint32_t code = 0;
+    const int32_t kind = grammar.Step(state.grammar, byte, code);
+    if (kind == ByteGrammar::kLead) {
+        // The grammar allows no longer run of lead bytes.
+        if (state.pendingLength < ByteGrammar::kMostLeadBytes)
+            state.pending[state.pendingLength++] = byte;
+        ++in;
+        return kStepped;
+    }
+    state.pendingLength = 0;
+    if (kind == ByteGrammar::kFinal) {
+        ++in;
+        ky_wchar unit = 0;
+        if (!map(code, unit)) return kNoCharacterDefined;
+        *out++ = unit;
+        return kStepped;
+    }
+    if (initial) ++in;
+    return kIllegalByteSequence;
+}
+
 template <typename Map>
 int32_t DecodeTableBytes(const ByteGrammar& grammar, const Map& map, const ForcedDirectSet* forced,
                          TableDecodeState& state, const unsigned char*& in,
@@ -34,32 +70,8 @@ int32_t DecodeTableBytes(const ByteGrammar& grammar, const Map& map, const Force
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (out == outEnd) return kOutputFull;
-        const unsigned char byte = *in;
-        const bool initial = state.grammar.Initial();
-        if (forced != nullptr && initial && forced->Has(byte)) {
-            *out++ = byte;
-            ++in;
-            continue;
-        }
-        uint32_t code = 0;
-        const int32_t kind = grammar.Step(state.grammar, byte, code);
-        if (kind == ByteGrammar::kLead) {
-            // The grammar allows no longer run of lead bytes.
-            if (state.pendingLength < ByteGrammar::kMostLeadBytes)
-                state.pending[state.pendingLength++] = byte;
-            ++in;
-            continue;
-        }
-        state.pendingLength = 0;
-        if (kind == ByteGrammar::kFinal) {
-            ++in;
-            ky_wchar unit = 0;
-            if (!map(code, unit)) return kNoCharacterDefined;
-            *out++ = unit;
-            continue;
-        }
-        if (initial) ++in;
-        return kIllegalByteSequence;
+        const int32_t result = StepTableByte(grammar, map, forced, state, in, out);
+        if (result != kStepped) return result;
     }
 }
 
