@@ -175,7 +175,7 @@ void OutputTarget::OpenReplacement(const std::string& target) {
     const bool exists = stat(target.c_str(), &st) == 0;
     // Replacing goes through the directory; refuse what could not be written in place, as
     // a shell redirection would.
-    if (exists && access(target.c_str(), W_OK) != 0) {
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         throw OutputRefused("cannot write " + DisplayName() + ": " + std::strerror(errno) +
                             "; it is left as it is");
     }
