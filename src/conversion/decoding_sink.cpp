@@ -81,9 +81,11 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
         if (in != from) holdsInsertedInput_ = false;
         if (result == kFinished || result == kInputExhausted) return;
         if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
-            // As in DecodingSource: a problem about inserted bytes only is dropped.
             holdsInsertedInput_ = false;
-            if (report && !onlyInserted) Report(result, begin, in, end, buffer);
+            // As in DecodingSource: a problem about inserted bytes only is dropped. It takes
+            // nothing of this range by nature, so it does not count towards a stall either.
+            if (onlyInserted) continue;
+            if (report) Report(result, begin, in, end, buffer);
         }
         // A decoder that twice neither consumes nor writes would keep us here for ever.
         const bool progressed = in != from || out != buffer;

@@ -103,6 +103,8 @@ void EncodingSource::Report(const ky_wchar* start, const ky_wchar* reached, cons
 bool EncodingSource::FillBuffer() {
     unsigned char* out = buffer_;
     unsigned char* const outEnd = buffer_ + kBufferBytes;
+    // Shift bytes are kept only against later insertions of the same handler call.
+    pendingShiftBytes_ = 0;
     try {
         for (;;) {
             // Inserted units are rare: the common refill tests for them inline and goes on.
@@ -135,6 +137,7 @@ bool EncodingSource::FillBuffer() {
         // ahead of anything the handler inserted before it threw. It is not published now,
         // so a consumer (or a proxy) that saw the old range used up finds it so again.
         pendingOutput_.Prepend(buffer_, out);
+        pendingShiftBytes_ = 0;
         throw;
     }
     return Publish(out);

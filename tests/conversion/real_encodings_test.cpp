@@ -1,8 +1,12 @@
 // The converters over the library's own encodings: the default behavior's substitutes, a
 // conversion between two byte encodings both ways, the two-stage decoding source, and a
 // behavior set on a converter reaching every stage of a variant encoding's chain.
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <varnel/streams/char16_sink.h>
 #include <varnel/streams/char_sink.h>
 
+#include "support/chunked_sources.h"
 #include "support/streaming_equivalence.h"
 
 namespace varnel {
@@ -232,19 +237,24 @@ class Refusing final : public VarnelBehavior {
 };
 
 // Inserts the given bytes as input at every decoding problem, and counts the calls.
+// With `marked`, a '<' is inserted as output first.
 class Inserting final : public VarnelBehavior {
   public:
-    explicit Inserting(const Bytes& inserted) : inserted_(inserted) {}
+    explicit Inserting(const Bytes& inserted, bool marked = false)
+        : inserted_(inserted), marked_(marked) {}
     void HandleExternalToInternalConversionProblem(
         const ExternalToInternalConversionProblem& problem) override {
         // Bounds the runaway that the tests below are about, so they fail instead of hanging.
         if (++calls > 50) throw Refused();
+        static const ky_wchar kMark[] = {'<'};
+        if (marked_) problem.InsertOutput(kMark, kMark + 1);
         problem.InsertInput(inserted_.data(), inserted_.data() + inserted_.size());
     }
     int calls = 0;
 
   private:
     Bytes inserted_;
+    bool marked_;
 };
 
 // Regression: input a handler inserts that leaves the decoder inside a sequence used to bring
@@ -291,6 +301,73 @@ TEST(RealEncodings, InsertedInputLeftUnfinishedEndsTheSameInSourcesAndSinks) {
         }
         EXPECT_EQ(output.units, c.expected);
         EXPECT_EQ(behavior.calls, 1);
+    }
+}
+
+// Whatever a handler inserts, decoding comes to an end, and a source and a sink give the same
+// text after the same handler calls, fed whole or one byte at a time. Random short inputs of
+// bytes that start, continue and break sequences in each encoding; the handler inserts bytes
+// of the same kinds.
+TEST(RealEncodings, AnyInsertionEndsAndSourcesAgreeWithSinks) {
+    const char* const names[] = {"UTF-8",  "Unicode:UCS-2", "UCS-2", "Shift_JIS",
+                                 "EUC-JP", "EUC-KR",        "Big5",  "cp1251"};
+    const Bytes insertions[] = {{},           {'?'},  {0xC3}, {0xE3, 0x81}, {0x82},
+                                {0x81, 0x40}, {0xA4}, {0x8E}, {0xFF},       {0}};
+    const Bytes alphabet = {'a',  '"',  0x00, 0x40, 0x80, 0x81, 0x82, 0x8E, 0x8F,
+                            0xA0, 0xA4, 0xA9, 0xC3, 0xE3, 0xED, 0xF0, 0xFE, 0xFF};
+    std::mt19937 random(2026);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const ExternalEncoding* encoding = ExternalEncoding::Lookup(name);
+        ASSERT_NE(encoding, nullptr);
+        for (int trial = 0; trial < 300; ++trial) {
+            Bytes bytes(random() % 24);
+            for (unsigned char& byte : bytes)
+                byte = alphabet[random() % alphabet.size()];
+            const Bytes& inserted = insertions[random() % std::size(insertions)];
+            const bool marked = random() % 2 == 0;
+
+            std::vector<std::pair<Units, int>> results;
+            for (std::size_t chunk : {bytes.size(), std::size_t{1}}) {
+                Inserting behavior(inserted, marked);
+                testing::ChunkedCharSource input(bytes, chunk);
+                InternalEncodingConverter converter(input, *encoding, InternalEncoding::Unicode());
+                converter.SetBehavior(&behavior);
+                Units read;
+                try {
+                    read = ReadAll<ky_wchar>(converter);
+                } catch (const Refused&) {
+                    ADD_FAILURE() << "the source asked the handler again and again";
+                }
+                results.push_back({read, behavior.calls});
+            }
+            for (std::size_t chunk : {bytes.size(), std::size_t{1}}) {
+                Inserting behavior(inserted, marked);
+                Collector<ky_wchar> output;
+                {
+                    ExternalEncodingConverterSink sink(*encoding, InternalEncoding::Unicode(),
+                                                       output);
+                    sink.SetBehavior(&behavior);
+                    for (std::size_t at = 0; at < bytes.size();
+                         at += std::max<std::size_t>(chunk, 1))
+                        sink.Put(bytes.data() + at,
+                                 bytes.data() +
+                                     std::min(bytes.size(), at + std::max<std::size_t>(chunk, 1)));
+                    try {
+                        sink.Finish();
+                    } catch (const Refused&) {
+                        ADD_FAILURE() << "the sink asked the handler again and again";
+                    }
+                }
+                results.push_back({output.units, behavior.calls});
+            }
+            for (std::size_t i = 1; i < results.size(); ++i) {
+                EXPECT_EQ(results[i], results[0])
+                    << "way " << i << ", " << ::testing::PrintToString(bytes) << " inserting "
+                    << ::testing::PrintToString(inserted);
+            }
+            EXPECT_LE(results[0].second, static_cast<int>(bytes.size()) + 1);
+        }
     }
 }
 
