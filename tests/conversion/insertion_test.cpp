@@ -1,11 +1,16 @@
 // What a handler inserts, where it comes out, and what happens when a handler throws.
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <varnel/conversion/conversion_problem.h>
 
+#include "support/chunked_sources.h"
 #include "toy_fixture.h"
 
 namespace varnel {
@@ -150,6 +155,52 @@ TEST_F(Insertion, InsertedOutputIsWrittenInTheEncodersInitialState) {
     const Bytes expected = {0x0E, 0x41, 0x0F, '!', 0x0E, 0x43, 0x42, 0x0F};
     EXPECT_EQ(EncodeWith(behavior, units), expected);
     EXPECT_EQ(EncodeIntoSinkWith(behavior, units), expected);
+}
+
+// Whatever a handler inserts while encoding, sources and sinks write the same bytes after the
+// same handler calls, given the units whole or one at a time: random text of plain, shifted,
+// two-byte and unencodable units, and insertions of output and of input of the same kinds.
+TEST_F(Insertion, EncodingSourcesAndSinksAgreeOnAnyInsertion) {
+    const Units alphabet = {'a', 0x141, 0x15F, 0x201, 0x4E00, 0x0E};
+    const std::vector<Units> insertions = {{}, {'q'}, {0x142}, {0x202, 0x143}, {0x4E01}};
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 500; ++trial) {
+        Units units(random() % 16);
+        for (ky_wchar& unit : units)
+            unit = alphabet[random() % alphabet.size()];
+        const Units inserted = insertions[random() % insertions.size()];
+        const bool marked = random() % 2 == 0;
+        auto script = [&](Scripted& behavior) {
+            behavior.onEncode = [&](const InternalToExternalConversionProblem& problem) {
+                if (marked) problem.InsertOutput("*");
+                problem.InsertInput(inserted.data(), inserted.data() + inserted.size());
+            };
+        };
+
+        std::vector<std::pair<Bytes, int>> results;
+        for (std::size_t chunk : {units.size(), std::size_t{1}}) {
+            Scripted behavior;
+            script(behavior);
+            testing::ChunkedChar16Source input(units, chunk);
+            ExternalEncodingConverter converter(input, Unicode(), toy);
+            converter.SetBehavior(&behavior);
+            results.push_back({ReadAll<unsigned char>(converter), behavior.calls});
+
+            Scripted sinkBehavior;
+            script(sinkBehavior);
+            ByteSink output;
+            {
+                InternalEncodingConverterSink sink(Unicode(), toy, output);
+                sink.SetBehavior(&sinkBehavior);
+                const std::size_t step = std::max<std::size_t>(chunk, 1);
+                for (std::size_t at = 0; at < units.size(); at += step)
+                    sink.Put(units.data() + at, units.data() + std::min(units.size(), at + step));
+            }
+            results.push_back({output.units, sinkBehavior.calls});
+        }
+        for (std::size_t i = 1; i < results.size(); ++i)
+            EXPECT_EQ(results[i], results[0]) << "way " << i << ", trial " << trial;
+    }
 }
 
 // Inserted text long enough to fill several output buffers comes out whole.
