@@ -64,15 +64,15 @@ void RejectValue(const SplitOption& option) {
 }
 
 // One option of `varnel convert`. New options are one row of kConvertOptions.
-struct OptionSpec {
+struct ConvertOption {
     const char* short_name;  // "-f", or nullptr
     std::vector<const char*> long_names;
     bool takes_value;
     void (*apply)(Invocation& inv, const std::string& name, const std::string& value);
 };
 
-const std::vector<OptionSpec>& ConvertOptions() {
-    static const std::vector<OptionSpec> kConvertOptions = {
+const std::vector<ConvertOption>& ConvertOptions() {
+    static const std::vector<ConvertOption> kConvertOptions = {
         {"-h",
          {"--help"},
          false,
@@ -140,11 +140,11 @@ const std::vector<OptionSpec>& ConvertOptions() {
     return kConvertOptions;
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : ConvertOptions()) {
-        if (spec.short_name != nullptr && name == spec.short_name) return &spec;
-        for (const char* long_name : spec.long_names)
-            if (name == long_name) return &spec;
+const ConvertOption* FindOption(const std::string& name) {
+    for (const ConvertOption& known : ConvertOptions()) {
+        if (known.short_name != nullptr && name == known.short_name) return &known;
+        for (const char* long_name : known.long_names)
+            if (name == long_name) return &known;
     }
     return nullptr;
 }
@@ -169,16 +169,16 @@ void ParseConvert(ArgumentCursor& cursor, Invocation& inv) {
             continue;
         }
         SplitOption option = Split(arg);
-        const OptionSpec* spec = FindOption(option.name);
-        if (spec == nullptr) UnknownOption(arg, "convert");
-        if (!spec->takes_value && option.value) {
+        const ConvertOption* known = FindOption(option.name);
+        if (known == nullptr) UnknownOption(arg, "convert");
+        if (!known->takes_value && option.value) {
             // A short flag followed by more letters: flags given together, as in "-cs".
             if (arg.compare(0, 2, "--") == 0) RejectValue(option);
             bundled.push_back("-" + *option.value);
             option.value.reset();
         }
-        std::string value = spec->takes_value ? cursor.Value(option.name, option.value) : "";
-        spec->apply(inv, option.name, value);
+        std::string value = known->takes_value ? cursor.Value(option.name, option.value) : "";
+        known->apply(inv, option.name, value);
     }
     if (inv.has_substitute && inv.policy != ErrorPolicy::kReplace) {
         throw UsageError("--substitute applies only with --on-error=replace");
