@@ -1,5 +1,6 @@
 #include "wide/format_engine.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -354,7 +355,8 @@ class Engine {
         char directive[32];
         HostText text;
         bool formatted;
-        if (d.length == Length::kLongDouble) {
+        // As glibc has it, ll (q) with a floating-point conversion also means long double.
+        if (d.length == Length::kLongDouble || d.length == Length::kLongLong) {
             HostDirective(d, directive, "L");
             formatted = text.Format(directive, va_arg(*arguments_, long double));
         } else {
@@ -386,8 +388,9 @@ class Engine {
         field.bodyLength = text.length() - prefix;
         // A pointer is an integer: as for %x, a precision turns the zero flag off.
         const bool precise = d.conversion == 'p' && d.precision >= 0;
-        field.zeroPadding =
-            d.zero && !d.left && !precise && IsDigit(static_cast<unsigned char>(s[prefix]));
+        const unsigned char first = static_cast<unsigned char>(s[prefix]);
+        const bool digit = IsDigit(first) || (hex && std::isxdigit(first) != 0);  // 0xc.p-3
+        field.zeroPadding = d.zero && !d.left && !precise && digit;
         return PutField(d, field);
     }
 

@@ -26,13 +26,23 @@ auto WithErrno(bool& overflow, Convert convert) {
     return value;
 }
 
+// glibc leaves the end pointer unset for a base it cannot use.
+bool UsableBase(const char* text, char** end, int base) {
+    if (base == 0 || (base >= 2 && base <= 36)) return true;
+    if (end != nullptr) *end = const_cast<char*>(text);
+    errno = EINVAL;
+    return false;
+}
+
 }  // namespace
 
 long long NarrowToInt64(const char* text, char** end, int base) {
+    if (!UsableBase(text, end, base)) return 0;
     return strtoll_l(text, end, base, CLocale());
 }
 
 unsigned long long NarrowToUInt64(const char* text, char** end, int base) {
+    if (!UsableBase(text, end, base)) return 0;
     return strtoull_l(text, end, base, CLocale());
 }
 

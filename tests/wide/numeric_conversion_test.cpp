@@ -213,9 +213,9 @@ TEST(NumericConversion, WcstolAndWcstoulInEveryBaseAndAtTheLimits) {
     ky_wchar* end = nullptr;
     EXPECT_EQ(ky_wcstol(longNumber.data(), &end, 10), 123);
     EXPECT_EQ(end, longNumber.data() + 303);
-    const std::vector<ky_wchar> twelve = W("12");
-    EXPECT_EQ(ky_wcstol(twelve.data(), &end, 37), 0);
-    EXPECT_EQ(end, twelve.data());  // a base out of range converts nothing
+    const std::vector<ky_wchar> twelve = W(" 12");
+    EXPECT_EQ(ky_wcstol(twelve.data(), &end, 37), 0);  // no such base: nothing converts
+    EXPECT_EQ(end, twelve.data() + 1);
     EXPECT_EQ(ky_wcstoul(W("12").data(), nullptr, 1), 0u);
 }
 

@@ -145,6 +145,7 @@ TEST(PrintfReference, FloatingPointWithEveryFlagWidthAndPrecision) {
         for (long double value : wide) {
             EXPECT_TRUE(SameAsGlibc(std::string("%+#30.20L") + conversion, value));
             EXPECT_TRUE(SameAsGlibc(std::string("%-12L") + conversion, value));
+            EXPECT_TRUE(SameAsGlibc(std::string("%0+40L") + conversion, value));  // 0xc.p-3
         }
     }
 }
