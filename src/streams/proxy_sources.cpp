@@ -12,90 +12,55 @@ bool Within(const Unit* p, const Unit* begin, const Unit* end) {
 
 }  // namespace
 
-CharProxySource::CharProxySource(CharSource* proxy) : proxy_(proxy) {}
+template <class Source, class Unit>
+BasicProxySource<Source, Unit>::~BasicProxySource() = default;
 
+template <class Source, class Unit>
+void BasicProxySource<Source, Unit>::SetProxy(Source* proxy) {
+    proxy_ = proxy;
+    if (proxy != nullptr) SetBehavior(proxy->GetBehavior());
+}
+
+template <class Source, class Unit>
+VarnelBehavior* BasicProxySource<Source, Unit>::SetBehavior(VarnelBehavior* behavior) {
+    owned_.SetBehavior(behavior);
+    return VarnelActor::SetBehavior(behavior);
+}
+
+template <class Source, class Unit>
+void BasicProxySource<Source, Unit>::ReturnConsumedPoint() {
+    if (this->position == nullptr || origin_ != proxy_) return;
+    if (!Within(this->position, originBegin_, originLimit_)) return;
+    proxy_->position = this->position;
+}
+
+template <class Source, class Unit>
+bool BasicProxySource<Source, Unit>::FillBuffer() {
+    if (proxy_ == nullptr || exhausted_) return false;
+    ReturnConsumedPoint();
+    if (proxy_->position >= proxy_->limit && !proxy_->FillBuffer()) {
+        exhausted_ = true;
+        return false;
+    }
+    origin_ = proxy_;
+    originBegin_ = this->position = proxy_->position;
+    originLimit_ = this->limit = proxy_->limit;
+    return this->position < this->limit;
+}
+
+template class BasicProxySource<CharSource, unsigned char>;
+template class BasicProxySource<Char16Source, ky_wchar>;
+
+CharProxySource::CharProxySource(CharSource* proxy) : BasicProxySource(proxy) {}
 CharProxySource::~CharProxySource() = default;
-
-void CharProxySource::SetProxy(CharSource* proxy) {
-    proxy_ = proxy;
-    if (proxy != nullptr) SetBehavior(proxy->GetBehavior());
-}
-
-void CharProxySource::DeleteFirst(CharSource* object) {
-    owned_.RecordFirst(object);
-}
-void CharProxySource::DeleteSecond(CharSource* object) {
-    owned_.RecordSecond(object);
-}
-void CharProxySource::DeleteSecond(Char16Source* object) {
-    owned_.RecordSecond16(object);
-}
-
-VarnelBehavior* CharProxySource::SetBehavior(VarnelBehavior* behavior) {
-    owned_.SetBehavior(behavior);
-    return VarnelActor::SetBehavior(behavior);
-}
-
-void CharProxySource::ReturnConsumedPoint() {
-    if (position == nullptr || origin_ != proxy_) return;
-    if (!Within(position, originBegin_, originLimit_)) return;
-    proxy_->position = position;
-}
-
 bool CharProxySource::FillBuffer() {
-    if (proxy_ == nullptr || exhausted_) return false;
-    ReturnConsumedPoint();
-    if (proxy_->position >= proxy_->limit && !proxy_->FillBuffer()) {
-        exhausted_ = true;
-        return false;
-    }
-    origin_ = proxy_;
-    originBegin_ = position = proxy_->position;
-    originLimit_ = limit = proxy_->limit;
-    return position < limit;
+    return BasicProxySource::FillBuffer();
 }
 
-Char16ProxySource::Char16ProxySource(Char16Source* proxy) : proxy_(proxy) {}
-
+Char16ProxySource::Char16ProxySource(Char16Source* proxy) : BasicProxySource(proxy) {}
 Char16ProxySource::~Char16ProxySource() = default;
-
-void Char16ProxySource::SetProxy(Char16Source* proxy) {
-    proxy_ = proxy;
-    if (proxy != nullptr) SetBehavior(proxy->GetBehavior());
-}
-
-void Char16ProxySource::DeleteFirst(Char16Source* object) {
-    owned_.RecordFirst(object);
-}
-void Char16ProxySource::DeleteSecond(CharSource* object) {
-    owned_.RecordSecond(object);
-}
-void Char16ProxySource::DeleteSecond(Char16Source* object) {
-    owned_.RecordSecond16(object);
-}
-
-VarnelBehavior* Char16ProxySource::SetBehavior(VarnelBehavior* behavior) {
-    owned_.SetBehavior(behavior);
-    return VarnelActor::SetBehavior(behavior);
-}
-
-void Char16ProxySource::ReturnConsumedPoint() {
-    if (position == nullptr || origin_ != proxy_) return;
-    if (!Within(position, originBegin_, originLimit_)) return;
-    proxy_->position = position;
-}
-
 bool Char16ProxySource::FillBuffer() {
-    if (proxy_ == nullptr || exhausted_) return false;
-    ReturnConsumedPoint();
-    if (proxy_->position >= proxy_->limit && !proxy_->FillBuffer()) {
-        exhausted_ = true;
-        return false;
-    }
-    origin_ = proxy_;
-    originBegin_ = position = proxy_->position;
-    originLimit_ = limit = proxy_->limit;
-    return position < limit;
+    return BasicProxySource::FillBuffer();
 }
 
 }  // namespace varnel

@@ -12,6 +12,9 @@
 
 namespace varnel {
 
+template <class Source, class Unit>
+class BasicProxySource;
+
 class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
   public:
     ~Char16Source() override = default;
@@ -34,7 +37,8 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
   protected:
     // A proxy republishes its upstream's range and tells it how far its own consumer got,
     // which needs the upstream's published range and FillBuffer.
-    friend class Char16ProxySource;
+    template <class Source, class Unit>
+    friend class BasicProxySource;
 
     // The behavior is set in the constructor body as well as through the virtual base, so a
     // subclass that forwards an actor here gets its behavior without naming VarnelActor.
