@@ -63,6 +63,8 @@ struct DoubleByteDecodeTables {
     std::vector<ky_wchar> pairs;
     uint8_t length[256];
     FlatLength rule;
+    // Every byte below 0x80 is a one-byte code of the character of the same value.
+    bool asciiIdentity;
 };
 
 // The flat encode table: one page of 256 entries for every high byte, pages without a code
@@ -133,6 +135,9 @@ DoubleByteDecodeTables BuildDecodeTables(const Encoding& encoding) {
         t.length[b] = 2;
     }
     t.rule = PickFlatLength(t.length);
+    t.asciiIdentity = true;
+    for (uint32_t b = 0; b < 0x80; ++b)
+        if (t.length[b] != 1 || t.pairs[b * 256] != b) t.asciiIdentity = false;
     return t;
 }
 
@@ -186,25 +191,71 @@ inline uint64_t LoadBytes8(const unsigned char* p) {
     return value;
 }
 
-// Four codes from the eight bytes at `p` (the longest four codes take eight bytes): each code's
-// length comes from the bytes already in a register, so no step waits for a load of the one
-// before. Returns the bytes taken; fewer than four units are written when the table has no
-// answer for a code, which is left in the input.
+// Four codes from the eight bytes at `bytes` (the longest four codes take eight bytes): each
+// code's length comes from the bytes already in a register, so no step waits for a load of the
+// one before. Returns the bytes taken; `stopped` when the table has no answer for a code, which
+// is left in the input.
 template <FlatLength kRule>
-inline std::ptrdiff_t DecodeFlatBlock(const ky_wchar* pairs, const uint8_t* length,
-                                      const unsigned char* p, ky_wchar*& o) {
-    uint64_t bytes = LoadBytes8(p);
+inline std::ptrdiff_t DecodeFourCodes(const ky_wchar* pairs, const uint8_t* length, uint64_t bytes,
+                                      ky_wchar*& o, bool& stopped) {
     std::ptrdiff_t taken = 0;
     for (int i = 0; i < 4; ++i) {
         const uint32_t lead = static_cast<uint32_t>(bytes & 0xFF);
         const ky_wchar unit = pairs[lead << 8 | static_cast<uint32_t>(bytes >> 8 & 0xFF)];
-        if (unit == DoubleByteDecodeTables::kNoFlatAnswer) return taken;
+        if (unit == DoubleByteDecodeTables::kNoFlatAnswer) {
+            stopped = true;
+            return taken;
+        }
         *o++ = unit;
         const uint32_t n = FlatLengthOf<kRule>(lead, length);
         taken += n;
         bytes >>= 8 * n;
     }
     return taken;
+}
+
+// Eight bytes at `p` (room for eight units at `o`). Where every byte with the high bit set
+// leads a two-byte code, eight such bytes are four codes whose places are known without
+// looking at them, and eight bytes without it are eight one-byte codes (copied when the
+// encoding maps them to themselves); other blocks take the codes one after the other.
+template <FlatLength kRule>
+inline std::ptrdiff_t DecodeFlatBlock(const DoubleByteDecodeTables& t, const unsigned char* p,
+                                      ky_wchar*& o, bool& stopped) {
+    const ky_wchar* const pairs = t.pairs.data();
+    const uint64_t bytes = LoadBytes8(p);
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    if (kRule == FlatLength::kHighBitLeads || kRule == FlatLength::kAlwaysTwo) {
+        const uint64_t high = bytes & kHighBits;
+        if (kRule == FlatLength::kAlwaysTwo || high == kHighBits) {
+            for (int i = 0; i < 4; ++i) {
+                const ky_wchar unit = pairs[p[2 * i] << 8 | p[2 * i + 1]];
+                if (unit == DoubleByteDecodeTables::kNoFlatAnswer) {
+                    stopped = true;
+                    return 2 * i;
+                }
+                *o++ = unit;
+            }
+            return 8;
+        }
+        if (high == 0 && t.asciiIdentity) {
+            for (int i = 0; i < 8; ++i)
+                o[i] = p[i];
+            o += 8;
+            return 8;
+        }
+        if (high == 0) {
+            for (int i = 0; i < 8; ++i) {
+                const ky_wchar unit = pairs[p[i] << 8];
+                if (unit == DoubleByteDecodeTables::kNoFlatAnswer) {
+                    stopped = true;
+                    return i;
+                }
+                *o++ = unit;
+            }
+            return 8;
+        }
+    }
+    return DecodeFourCodes<kRule>(pairs, t.length, bytes, o, stopped);
 }
 
 // The flat decode loop for one length rule; stops where the table has no answer, with
@@ -216,16 +267,10 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
     ky_wchar* o = out;
     const ky_wchar* const pairs = t.pairs.data();
     const uint8_t* const length = t.length;
-    while (inEnd - p >= 8 && outEnd - o >= 4) {
-        ky_wchar* const before = o;
-        p += DecodeFlatBlock<kRule>(pairs, length, p, o);
-        if (o != before + 4) {
-            in = p;
-            out = o;
-            return;
-        }
-    }
-    for (;;) {
+    bool stopped = false;
+    while (!stopped && inEnd - p >= 8 && outEnd - o >= 8)
+        p += DecodeFlatBlock<kRule>(t, p, o, stopped);
+    while (!stopped) {
         // Each step takes at most two bytes and writes one unit: this many need no bounds test.
         const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((inEnd - p) / 2, outEnd - o);
         if (steps == 0) break;

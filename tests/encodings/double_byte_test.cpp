@@ -10,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "icu_reference.h"
 #include "support/coder_driver.h"
 #include "support/iconv_reference.h"
 #include "support/streaming_equivalence.h"
@@ -173,30 +176,55 @@ TEST(DoubleByte, EveryLeadByteWithEveryFollowingByte) {
     }
 }
 
-struct IconvPeer {
+// A reference implementation of one of the tables: glibc iconv or ICU, under its own name.
+struct Peer {
     ExternalEncoding& (*encoding)();
-    const char* iconvName;
+    const char* library;
+    const char* name;
+
+    bool Usable() const {
+        return library == std::string("iconv") ? test::IconvConverter("UTF-16LE", name).Usable()
+                                               : test::IcuKnows(name);
+    }
+    std::optional<Units> Decode(const Bytes& bytes) const {
+        return library == std::string("iconv") ? test::IconvDecode(name, bytes)
+                                               : test::IcuDecode(name, bytes);
+    }
+    std::optional<Bytes> Encode(const Units& units) const {
+        return library == std::string("iconv") ? test::IconvEncode(name, units)
+                                               : test::IcuEncode(name, units);
+    }
 };
 
-// glibc has no peer for the two CNS 11643 tables (its EUC-TW follows another edition of the
-// mapping) nor for bare JIS X 0208.
-const std::vector<IconvPeer>& IconvPeers() {
-    static const std::vector<IconvPeer> peers = {
-        {ExternalEncoding::Big5, "BIG5"},     {ExternalEncoding::CP932, "CP932"},
-        {ExternalEncoding::EUCKR, "EUC-KR"},  {ExternalEncoding::EUCPkdFmtJapanese, "EUC-JP"},
-        {ExternalEncoding::GB2312, "EUC-CN"}, {ExternalEncoding::ShiftJIS, "SHIFT_JIS"},
+// Neither library has a peer for CNS 11643-1986 or for bare JIS X 0208, and the CNS 11643-1992
+// tables of both (EUC-TW, ICU's ibm-964) follow other editions of the mapping.
+const std::vector<Peer>& Peers() {
+    static const std::vector<Peer> peers = {
+        {ExternalEncoding::Big5, "iconv", "BIG5"},
+        {ExternalEncoding::CP932, "iconv", "CP932"},
+        {ExternalEncoding::EUCKR, "iconv", "EUC-KR"},
+        {ExternalEncoding::EUCPkdFmtJapanese, "iconv", "EUC-JP"},
+        {ExternalEncoding::GB2312, "iconv", "EUC-CN"},
+        {ExternalEncoding::ShiftJIS, "iconv", "SHIFT_JIS"},
+        {ExternalEncoding::Big5, "ICU", "Big5"},
+        {ExternalEncoding::CP932, "ICU", "windows-932"},
+        {ExternalEncoding::EUCKR, "ICU", "EUC-KR"},
+        {ExternalEncoding::EUCPkdFmtJapanese, "ICU", "EUC-JP"},
+        {ExternalEncoding::GB2312, "ICU", "GB2312"},
+        {ExternalEncoding::ShiftJIS, "ICU", "Shift_JIS"},
     };
     return peers;
 }
 
 enum Direction { kDecode, kEncode };
-enum Difference { kOtherValue, kOnlyIconv, kOnlyOurs };
+enum Difference { kOtherValue, kOnlyPeer, kOnlyOurs };
 
-// The known differences from glibc, all in one place: within [first, last] (codes as big-endian
-// numbers when decoding, units when encoding) exactly `count` codes or units differ in that
-// way. U+001A, which has no code here (0x1A is the encode tables' sentinel), is left out.
+// The known differences from the peers, all in one place: within [first, last] (codes as
+// big-endian numbers when decoding, units when encoding) exactly `count` codes or units differ
+// in that way. U+001A, which has no code here (0x1A is the encode tables' sentinel), is left
+// out.
 struct KnownDifference {
-    const char* iconvName;
+    const char* peer;  // "<library> <name>"
     Direction direction;
     Difference difference;
     uint32_t first;
@@ -206,117 +234,226 @@ struct KnownDifference {
 
 const std::vector<KnownDifference>& KnownDifferences() {
     static const std::vector<KnownDifference> known = {
-        {"BIG5", kDecode, kOtherValue, 0xA145, 0xA247,
+        {"iconv BIG5", kDecode, kOtherValue, 0xA145, 0xA247,
          11},  // glibc's symbol choices and its reading of the kana row
-        {"BIG5", kDecode, kOtherValue, 0xC6A1, 0xC7FC,
+        {"iconv BIG5", kDecode, kOtherValue, 0xC6A1, 0xC7FC,
          249},  // glibc's symbol choices and its reading of the kana row
-        {"BIG5", kDecode, kOnlyIconv, 0x80, 0x80,
+        {"iconv BIG5", kDecode, kOnlyPeer, 0x80, 0x80,
          1},  // glibc's ETEN extensions and its C1 byte; here no character
-        {"BIG5", kDecode, kOnlyIconv, 0xA15A, 0xA3E1,
+        {"iconv BIG5", kDecode, kOnlyPeer, 0xA15A, 0xA3E1,
          8},  // glibc's ETEN extensions and its C1 byte; here no character
-        {"BIG5", kDecode, kOnlyIconv, 0xC7FD, 0xC8FE,
+        {"iconv BIG5", kDecode, kOnlyPeer, 0xC7FD, 0xC8FE,
          159},  // glibc's ETEN extensions and its C1 byte; here no character
-        {"BIG5", kDecode, kOnlyIconv, 0xF9D6, 0xF9FE,
+        {"iconv BIG5", kDecode, kOnlyPeer, 0xF9D6, 0xF9FE,
          41},  // glibc's ETEN extensions and its C1 byte; here no character
-        {"BIG5", kEncode, kOtherValue, 0xFF0F, 0xFF3C,
+        {"iconv BIG5", kEncode, kOtherValue, 0xFF0F, 0xFF3C,
          2},  // glibc's choice of code for the full-width solidi
-        {"BIG5", kEncode, kOnlyOurs, 0xA2, 0xA5,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0xA2, 0xA5,
          3},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyOurs, 0x401, 0x451,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0x401, 0x451,
          56},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyOurs, 0x2022, 0x223C,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0x2022, 0x223C,
          3},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyOurs, 0x2460, 0x2641,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0x2460, 0x2641,
          22},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyOurs, 0x3005, 0x30FE,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0x3005, 0x30FE,
          173},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyOurs, 0xFF64, 0xFF64,
+        {"iconv BIG5", kEncode, kOnlyOurs, 0xFF64, 0xFF64,
          1},  // characters of the library's symbol choices and kana row
-        {"BIG5", kEncode, kOnlyIconv, 0x80, 0xAF,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x80, 0xAF,
          2},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x2CD, 0x2CD,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x2CD, 0x2CD,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x2027, 0x2299,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x2027, 0x2299,
          5},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x2551, 0x2593,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x2551, 0x2593,
          27},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x58BB, 0x58BB,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x58BB, 0x58BB,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x5AFA, 0x5AFA,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x5AFA, 0x5AFA,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x6052, 0x6052,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x6052, 0x6052,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x7881, 0x7881,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x7881, 0x7881,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x7CA7, 0x7CA7,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x7CA7, 0x7CA7,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x88CF, 0x88CF,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x88CF, 0x88CF,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0x92B9, 0x92B9,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0x92B9, 0x92B9,
          1},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0xF6B1, 0xF848,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0xF6B1, 0xF848,
          408},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"BIG5", kEncode, kOnlyIconv, 0xFE51, 0xFFE5,
+        {"iconv BIG5", kEncode, kOnlyPeer, 0xFE51, 0xFFE5,
          7},  // glibc's ETEN extensions, compatibility forms and C1 controls
-        {"CP932", kEncode, kOtherValue, 0x2170, 0x2179,
+        {"iconv CP932", kEncode, kOtherValue, 0x2170, 0x2179,
          10},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOtherValue, 0x4E28, 0x7FA1,
+        {"iconv CP932", kEncode, kOtherValue, 0x4E28, 0x7FA1,
          219},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOtherValue, 0x8301, 0x85B0,
+        {"iconv CP932", kEncode, kOtherValue, 0x8301, 0x85B0,
          12},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOtherValue, 0x8807, 0x9ED1,
+        {"iconv CP932", kEncode, kOtherValue, 0x8807, 0x9ED1,
          95},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOtherValue, 0xF929, 0xFA2D,
+        {"iconv CP932", kEncode, kOtherValue, 0xF929, 0xFA2D,
          34},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOtherValue, 0xFF02, 0xFFE4,
+        {"iconv CP932", kEncode, kOtherValue, 0xFF02, 0xFFE4,
          3},  // glibc prefers the IBM extension codes; the library writes the lowest code
-        {"CP932", kEncode, kOnlyIconv, 0xA2, 0xAC,
+        {"iconv CP932", kEncode, kOnlyPeer, 0xA2, 0xAC,
          4},  // glibc's best-fit encodings and user-defined area
-        {"CP932", kEncode, kOnlyIconv, 0x2014, 0x2212,
+        {"iconv CP932", kEncode, kOnlyPeer, 0x2014, 0x2212,
          4},  // glibc's best-fit encodings and user-defined area
-        {"CP932", kEncode, kOnlyIconv, 0x301C, 0x301C,
+        {"iconv CP932", kEncode, kOnlyPeer, 0x301C, 0x301C,
          1},  // glibc's best-fit encodings and user-defined area
-        {"CP932", kEncode, kOnlyIconv, 0xE000, 0xE757,
+        {"iconv CP932", kEncode, kOnlyPeer, 0xE000, 0xE757,
          1880},  // glibc's best-fit encodings and user-defined area
-        {"EUC-KR", kDecode, kOtherValue, 0xA1A4, 0xA2C1, 10},  // the library's symbol choices
-        {"EUC-KR", kDecode, kOnlyIconv, 0x80, 0x9F,
+        {"iconv EUC-KR", kDecode, kOtherValue, 0xA1A4, 0xA2C1, 10},  // the library's symbol choices
+        {"iconv EUC-KR", kDecode, kOnlyPeer, 0x80, 0x9F,
          32},  // glibc's C1 bytes and the 1998 additions (euro, registered, 0xA2E8)
-        {"EUC-KR", kDecode, kOnlyIconv, 0xA2E6, 0xA2E8,
+        {"iconv EUC-KR", kDecode, kOnlyPeer, 0xA2E6, 0xA2E8,
          3},  // glibc's C1 bytes and the 1998 additions (euro, registered, 0xA2E8)
-        {"EUC-KR", kEncode, kOtherValue, 0xFF5E, 0xFF5E, 1},  // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0xAB, 0xBB, 2},        // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0x2DC, 0x2DC, 1},      // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0x2013, 0x2016, 3},    // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0x2236, 0x2236, 1},    // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0x25C9, 0x25C9, 1},    // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyOurs, 0x30FB, 0x30FB, 1},    // the library's symbol choices
-        {"EUC-KR", kEncode, kOnlyIconv, 0x80, 0xB7,
+        {"iconv EUC-KR", kEncode, kOtherValue, 0xFF5E, 0xFF5E, 1},  // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0xAB, 0xBB, 2},        // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0x2DC, 0x2DC, 1},      // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0x2013, 0x2016, 3},    // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0x2236, 0x2236, 1},    // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0x25C9, 0x25C9, 1},    // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyOurs, 0x30FB, 0x30FB, 1},    // the library's symbol choices
+        {"iconv EUC-KR", kEncode, kOnlyPeer, 0x80, 0xB7,
          35},  // glibc's C1 controls and its characters of the symbol choices
-        {"EUC-KR", kEncode, kOnlyIconv, 0x2D0, 0x2D0,
+        {"iconv EUC-KR", kEncode, kOnlyPeer, 0x2D0, 0x2D0,
          1},  // glibc's C1 controls and its characters of the symbol choices
-        {"EUC-KR", kEncode, kOnlyIconv, 0x2015, 0x2299,
+        {"iconv EUC-KR", kEncode, kOnlyPeer, 0x2015, 0x2299,
          8},  // glibc's C1 controls and its characters of the symbol choices
-        {"EUC-KR", kEncode, kOnlyIconv, 0x327E, 0x327E,
+        {"iconv EUC-KR", kEncode, kOnlyPeer, 0x327E, 0x327E,
          1},  // glibc's C1 controls and its characters of the symbol choices
-        {"EUC-JP", kDecode, kOtherValue, 0x5C, 0x7E,
+        {"iconv EUC-JP", kDecode, kOtherValue, 0x5C, 0x7E,
          2},  // JIS X 0201 Roman, and the reverse solidus and tilde codes
-        {"EUC-JP", kDecode, kOtherValue, 0xA1C0, 0xA1C0,
+        {"iconv EUC-JP", kDecode, kOtherValue, 0xA1C0, 0xA1C0,
          1},  // JIS X 0201 Roman, and the reverse solidus and tilde codes
-        {"EUC-JP", kDecode, kOtherValue, 0x8FA2B7, 0x8FA2B7,
+        {"iconv EUC-JP", kDecode, kOtherValue, 0x8FA2B7, 0x8FA2B7,
          1},  // JIS X 0201 Roman, and the reverse solidus and tilde codes
-        {"EUC-JP", kEncode, kOtherValue, 0x5C, 0x7E,
+        {"iconv EUC-JP", kEncode, kOtherValue, 0x5C, 0x7E,
          2},  // JIS X 0201 Roman, and the reverse solidus and tilde codes
-        {"EUC-JP", kEncode, kOnlyIconv, 0x80, 0x9F,
+        {"iconv EUC-JP", kEncode, kOnlyPeer, 0x80, 0x9F,
          30},  // glibc's C1 controls; the full-width forms it gives 0xA1C0 and 0x8FA2B7
-        {"EUC-JP", kEncode, kOnlyIconv, 0xFF3C, 0xFF5E,
+        {"iconv EUC-JP", kEncode, kOnlyPeer, 0xFF3C, 0xFF5E,
          2},  // glibc's C1 controls; the full-width forms it gives 0xA1C0 and 0x8FA2B7
-        {"EUC-CN", kDecode, kOtherValue, 0xA1AC, 0xA1AC, 1},  // 0xA1AC is U+2225 here
-        {"EUC-CN", kEncode, kOnlyIconv, 0x2016, 0x2016, 1},   // U+2016 has no code here
-        {"SHIFT_JIS", kDecode, kOtherValue, 0x815F, 0x815F,
-         1},                                                 // 0x815F is the reverse solidus here
-        {"SHIFT_JIS", kEncode, kOtherValue, 0x5C, 0x5C, 1},  // U+005C is 0x815F here
-        {"SHIFT_JIS", kEncode, kOnlyIconv, 0xFF3C, 0xFFE2,
+        {"iconv EUC-CN", kDecode, kOtherValue, 0xA1AC, 0xA1AC, 1},  // 0xA1AC is U+2225 here
+        {"iconv EUC-CN", kEncode, kOnlyPeer, 0x2016, 0x2016, 1},    // U+2016 has no code here
+        {"iconv SHIFT_JIS", kDecode, kOtherValue, 0x815F, 0x815F,
+         1},  // 0x815F is the reverse solidus here
+        {"iconv SHIFT_JIS", kEncode, kOtherValue, 0x5C, 0x5C, 1},  // U+005C is 0x815F here
+        {"iconv SHIFT_JIS", kEncode, kOnlyPeer, 0xFF3C, 0xFFE2,
          4},  // glibc gives the full-width forms codes
+        // ICU's tables are vendor tables (windows-950, IBM 943, 970, 1383 and 33722).
+        {"ICU Big5", kDecode, kOnlyPeer, 0x80, 0xFF,
+         2},  // ICU's table has a character here (vendor or user-defined rows, C1 bytes)
+        {"ICU Big5", kDecode, kOnlyPeer, 0x8140, 0xA3E1, 5032},
+        {"ICU Big5", kDecode, kOnlyPeer, 0xC7FD, 0xC8FE, 159},
+        {"ICU Big5", kDecode, kOnlyPeer, 0xF9D6, 0xFEFE, 826},
+        {"ICU Big5", kDecode, kOtherValue, 0xA145, 0xA247,
+         11},  // ICU's vendor table chooses another character
+        {"ICU Big5", kDecode, kOtherValue, 0xC6A1, 0xC7FC, 249},
+        {"ICU Big5", kEncode, kOnlyOurs, 0xA2, 0x451, 59},  // ICU's table has no code for it
+        {"ICU Big5", kEncode, kOnlyOurs, 0x2022, 0x2641, 25},
+        {"ICU Big5", kEncode, kOnlyOurs, 0x3005, 0x30FE, 173},
+        {"ICU Big5", kEncode, kOnlyOurs, 0xFF64, 0xFF64, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x80, 0x2CD,
+         3},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU Big5", kEncode, kOnlyPeer, 0x2027, 0x2593, 32},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x58BB, 0x5AFA, 2},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x6052, 0x6052, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x7881, 0x7881, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x7CA7, 0x7CA7, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x88CF, 0x88CF, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0x92B9, 0x92B9, 1},
+        {"ICU Big5", kEncode, kOnlyPeer, 0xE000, 0xF8F8, 6218},
+        {"ICU Big5", kEncode, kOnlyPeer, 0xFE51, 0xFFE5, 7},
+        {"ICU Big5", kEncode, kOtherValue, 0x2550, 0x256A,
+         4},  // ICU's vendor table chooses another code
+        {"ICU Big5", kEncode, kOtherValue, 0xFF0F, 0xFF3C, 2},
+        {"ICU EUC-JP", kDecode, kOtherValue, 0x5C, 0x7E,
+         2},  // ICU's vendor table chooses another character
+        {"ICU EUC-JP", kDecode, kOtherValue, 0xA1C0, 0xA2CC, 7},
+        {"ICU EUC-JP", kDecode, kOtherValue, 0x8FA2B7, 0x8FA2B7, 1},
+        {"ICU EUC-JP", kEncode, kOnlyOurs, 0xA2, 0xAC, 5},  // ICU's table has no code for it
+        {"ICU EUC-JP", kEncode, kOnlyOurs, 0x2016, 0x2212, 3},
+        {"ICU EUC-JP", kEncode, kOnlyOurs, 0x301C, 0x301C, 1},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x80, 0x9F,
+         30},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x2121, 0x2473, 46},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x301D, 0x33CD, 38},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x4EFC, 0x6120, 14},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x654E, 0x70BB, 10},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x7501, 0x7DD6, 7},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x8362, 0x9115, 8},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0x9592, 0x9ED1, 8},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0xF929, 0xFA2D, 34},
+        {"ICU EUC-JP", kEncode, kOnlyPeer, 0xFF02, 0xFFE4, 9},
+        {"ICU EUC-JP", kEncode, kOtherValue, 0x5C, 0x7E,
+         2},  // ICU's vendor table chooses another code
+        {"ICU EUC-JP", kEncode, kOtherValue, 0x2116, 0x2116, 1},
+        {"ICU EUC-JP", kEncode, kOtherValue, 0x4E28, 0x9E19, 279},
+        {"ICU EUC-KR", kDecode, kOnlyPeer, 0x80, 0x9F,
+         30},  // ICU's table has a character here (vendor or user-defined rows, C1 bytes)
+        {"ICU EUC-KR", kDecode, kOnlyPeer, 0xC9A1, 0xC9FE, 94},
+        {"ICU EUC-KR", kDecode, kOnlyPeer, 0xFEA1, 0xFEFE, 94},
+        {"ICU EUC-KR", kDecode, kOtherValue, 0xA1A4, 0xA2C1,
+         10},  // ICU's vendor table chooses another character
+        {"ICU EUC-KR", kEncode, kOnlyOurs, 0xAB, 0x2DC, 3},  // ICU's table has no code for it
+        {"ICU EUC-KR", kEncode, kOnlyOurs, 0x2013, 0x25C9, 5},
+        {"ICU EUC-KR", kEncode, kOnlyOurs, 0x30FB, 0x30FB, 1},
+        {"ICU EUC-KR", kEncode, kOnlyPeer, 0x80, 0x2D0,
+         33},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU EUC-KR", kEncode, kOnlyPeer, 0x2015, 0x2299, 6},
+        {"ICU EUC-KR", kEncode, kOnlyPeer, 0xE000, 0xE0BB, 188},
+        {"ICU EUC-KR", kEncode, kOtherValue, 0xFF5E, 0xFF5E,
+         1},  // ICU's vendor table chooses another code
+        {"ICU GB2312", kDecode, kOnlyPeer, 0x80, 0x9F,
+         30},  // ICU's table has a character here (vendor or user-defined rows, C1 bytes)
+        {"ICU GB2312", kDecode, kOnlyPeer, 0xA2A1, 0xAFFE, 728},
+        {"ICU GB2312", kDecode, kOnlyPeer, 0xD7FA, 0xD7FE, 5},
+        {"ICU GB2312", kDecode, kOnlyPeer, 0xF8A1, 0xFEFE, 658},
+        {"ICU GB2312", kDecode, kOtherValue, 0xA1AC, 0xA3A7,
+         2},  // ICU's vendor table chooses another character
+        {"ICU GB2312", kEncode, kOnlyPeer, 0x80, 0xB4,
+         31},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU GB2312", kEncode, kOnlyPeer, 0x2010, 0x2179, 14},
+        {"ICU GB2312", kEncode, kOnlyPeer, 0x25BC, 0x25BD, 2},
+        {"ICU GB2312", kEncode, kOnlyPeer, 0x3006, 0x3231, 11},
+        {"ICU GB2312", kEncode, kOnlyPeer, 0xE000, 0xE54F, 1360},
+        {"ICU GB2312", kEncode, kOnlyPeer, 0xF83D, 0xF83E, 2},
+        {"ICU GB2312", kEncode, kOnlyPeer, 0xFFE2, 0xFFE4, 2},
+        {"ICU GB2312", kEncode, kOtherValue, 0xFF07, 0xFF07,
+         1},  // ICU's vendor table chooses another code
+        {"ICU Shift_JIS", kDecode, kOnlyPeer, 0x8740, 0x879C,
+         83},  // ICU's table has a character here (vendor or user-defined rows, C1 bytes)
+        {"ICU Shift_JIS", kDecode, kOtherValue, 0x1A, 0x7F,
+         5},  // ICU's vendor table chooses another character
+        {"ICU Shift_JIS", kDecode, kOtherValue, 0x815F, 0x81CA, 7},
+        {"ICU Shift_JIS", kEncode, kOnlyOurs, 0xA2, 0xAC, 4},  // ICU's table has no code for it
+        {"ICU Shift_JIS", kEncode, kOnlyOurs, 0x2016, 0x2212, 3},
+        {"ICU Shift_JIS", kEncode, kOnlyOurs, 0x301C, 0x301C, 1},
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0x2116, 0x2473,
+         47},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0x301D, 0x33CD, 38},
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0x4E28, 0x9ED1, 326},
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0xE000, 0xE757, 1880},
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0xF86F, 0xFA2D, 35},
+        {"ICU Shift_JIS", kEncode, kOnlyPeer, 0xFF02, 0xFFE4, 9},
+        {"ICU Shift_JIS", kEncode, kOtherValue, 0x1C, 0x7F,
+         3},  // ICU's vendor table chooses another code
+        {"ICU windows-932", kDecode, kOtherValue, 0x1A, 0x7F,
+         3},  // ICU's vendor table chooses another character
+        {"ICU windows-932", kEncode, kOnlyPeer, 0xE000, 0xE757,
+         1880},  // ICU's table has a code for it (vendor, user-defined or compatibility)
+        {"ICU windows-932", kEncode, kOnlyPeer, 0xF86F, 0xF86F, 1},
+        {"ICU windows-932", kEncode, kOtherValue, 0x1C, 0x7F,
+         2},  // ICU's vendor table chooses another code
+        {"ICU windows-932", kEncode, kOtherValue, 0x2170, 0x2179, 10},
+        {"ICU windows-932", kEncode, kOtherValue, 0x4E28, 0x9ED1, 326},
+        {"ICU windows-932", kEncode, kOtherValue, 0xF929, 0xFA2D, 34},
+        {"ICU windows-932", kEncode, kOtherValue, 0xFF02, 0xFFE4, 3},
     };
     return known;
 }
@@ -330,42 +467,49 @@ struct Tally {
     std::map<const KnownDifference*, int> counts;
     std::vector<std::string> unexplained;
 
-    void Add(const char* peer, Direction direction, uint32_t key, int64_t ours, int64_t theirs) {
+    void Add(const std::string& peer, Direction direction, uint32_t key, int64_t ours,
+             int64_t theirs) {
         if (ours == theirs) return;
-        const Difference kind = ours < 0 ? kOnlyIconv : theirs < 0 ? kOnlyOurs : kOtherValue;
+        const Difference kind = ours < 0 ? kOnlyPeer : theirs < 0 ? kOnlyOurs : kOtherValue;
         for (const KnownDifference& k : KnownDifferences()) {
-            if (std::string(k.iconvName) == peer && k.direction == direction &&
-                k.difference == kind && k.first <= key && key <= k.last) {
+            if (peer == k.peer && k.direction == direction && k.difference == kind &&
+                k.first <= key && key <= k.last) {
                 ++counts[&k];
                 return;
             }
         }
         std::ostringstream s;
         s << peer << (direction == kDecode ? " decode " : " encode ") << std::hex << key
-          << ": ours " << ours << ", iconv " << theirs;
+          << ": ours " << ours << ", theirs " << theirs;
         unexplained.push_back(s.str());
     }
 };
 
-TEST(DoubleByte, AgreesWithIconvOnEveryCodeAndUnit) {
+// Every code of the grammar decoded and every unit encoded, by the library and by each peer.
+TEST(DoubleByte, AgreesWithIconvAndIcuOnEveryCodeAndUnit) {
     Tally tally;
-    for (const IconvPeer& peer : IconvPeers()) {
+    std::set<std::string> compared;
+    for (const Peer& peer : Peers()) {
+        const std::string label = std::string(peer.library) + " " + peer.name;
+        if (!peer.Usable()) {
+            std::printf("skipped: %s is not available here\n", label.c_str());
+            continue;
+        }
+        compared.insert(label);
         const TableDrivenEncoding& e = Table(peer.encoding());
-        if (!test::IconvConverter("UTF-16LE", peer.iconvName).Usable())
-            GTEST_SKIP() << "iconv lacks " << peer.iconvName;
         for (const auto& [bytes, code] : Sequences(e.Grammar())) {
-            const auto theirs = test::IconvDecode(peer.iconvName, bytes);
+            const auto theirs = peer.Decode(bytes);
             uint32_t number = 0;
             for (unsigned char b : bytes)
                 number = number << 8 | b;
-            tally.Add(peer.iconvName, kDecode, number, LibraryDecodes(e, bytes),
+            tally.Add(label, kDecode, number, LibraryDecodes(e, bytes),
                       theirs && theirs->size() == 1 ? (*theirs)[0] : -1);
         }
         for (uint32_t u = 0; u < 0x10000; ++u) {
             if ((u >= 0xD800 && u < 0xE000) || u == 0x1A) continue;
-            const auto theirs = test::IconvEncode(peer.iconvName, Units{static_cast<ky_wchar>(u)});
+            const auto theirs = peer.Encode(Units{static_cast<ky_wchar>(u)});
             int64_t expected = -1;
-            if (theirs) {
+            if (theirs && !theirs->empty()) {
                 expected = 0;
                 for (unsigned char b : *theirs)
                     expected = expected << 8 | b;
@@ -374,14 +518,16 @@ TEST(DoubleByte, AgreesWithIconvOnEveryCodeAndUnit) {
             int64_t number = ours.empty() || ours[0] < 0 ? -1 : 0;
             for (int64_t b : ours)
                 if (b >= 0) number = number << 8 | b;
-            tally.Add(peer.iconvName, kEncode, u, number, expected);
+            tally.Add(label, kEncode, u, number, expected);
         }
     }
     for (const std::string& line : tally.unexplained)
         ADD_FAILURE() << "unexplained difference: " << line;
-    for (const KnownDifference& k : KnownDifferences())
+    for (const KnownDifference& k : KnownDifferences()) {
+        if (compared.count(k.peer) == 0) continue;
         EXPECT_EQ(tally.counts[&k], k.count)
-            << k.iconvName << " " << std::hex << k.first << "-" << k.last;
+            << k.peer << " " << std::hex << k.first << "-" << k.last;
+    }
 }
 
 // The entries that do not survive a round trip, as the generator lists them: "<encoding>
