@@ -91,11 +91,15 @@ RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, 
             if (BlockHasSpecialUnits(p, ranges)) {
                 for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
                     out = step(p[i], out);
+                p += kUnitBlock;
             } else {
-                std::memcpy(out, p, kUnitBlock * sizeof *p);
-                out += kUnitBlock;
+                // A plain block often starts a longer plain run: it is copied whole.
+                const ky_wchar* stop = p + std::min(available - p, end - out);
+                const ky_wchar* special = SkipPlainUnits(p + kUnitBlock, stop, ranges);
+                std::memcpy(out, p, static_cast<std::size_t>(special - p) * sizeof *p);
+                out += special - p;
+                p = special;
             }
-            p += kUnitBlock;
         }
         source.DoneWith(p);
     }

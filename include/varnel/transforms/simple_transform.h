@@ -33,6 +33,16 @@ class SimpleTransform : public UnicodeTransform {
     // is the same either way.
     template <typename Map>
     bool FillWith(Map map) {
+        return FillWithBlocks(map, [](const ky_wchar*, ky_wchar*) { return false; });
+    }
+
+    // FillWith with a step over kBlockUnits units at a time, for the common case in which the
+    // test accepts everything: `block(in, out)` maps kBlockUnits units and returns true, or
+    // returns false and writes nothing, and the units then go through `map` one by one.
+    static constexpr std::ptrdiff_t kBlockUnits = 8;
+
+    template <typename Map, typename Block>
+    bool FillWithBlocks(Map map, Block block) {
         ky_wchar* out = buffer;
         ky_wchar* const end = buffer + kBufferSize;
         while (out < end) {
@@ -43,9 +53,15 @@ class SimpleTransform : public UnicodeTransform {
             if (AcceptsAll()) {
                 // No test to ask: a select instead of a branch per unit, which text with
                 // mixed letters would mispredict.
-                for (std::ptrdiff_t i = 0; i < n; ++i) {
-                    out[i] = static_cast<ky_wchar>(map(begin[i]));
+                std::ptrdiff_t i = 0;
+                for (; i + kBlockUnits <= n; i += kBlockUnits) {
+                    if (block(begin + i, out + i)) continue;
+                    for (std::ptrdiff_t j = i; j < i + kBlockUnits; ++j) {
+                        out[j] = static_cast<ky_wchar>(map(begin[j]));
+                    }
                 }
+                for (; i < n; ++i)
+                    out[i] = static_cast<ky_wchar>(map(begin[i]));
             } else {
                 for (std::ptrdiff_t i = 0; i < n; ++i) {
                     const ky_wchar unit = begin[i];
