@@ -29,12 +29,4 @@ const EncodingVariation& EncodingVariation::UTF8() {
     return variation;
 }
 
-ExternalEncoding& ExternalEncoding::Unicode20UTF8() {
-    return detail::ExternalVariantOf(InternalEncoding::Unicode20(), EncodingVariationID::UTF8());
-}
-
-ExternalEncoding& ExternalEncoding::Unicode11UTF8() {
-    return detail::ExternalVariantOf(InternalEncoding::Unicode11(), EncodingVariationID::UTF8());
-}
-
 }  // namespace varnel

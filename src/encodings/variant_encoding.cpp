@@ -106,6 +106,26 @@ CharSink* VariantEncoding::CreateDecodingSink(Char16Sink& output,
     return VariantDecodingSink(*this, parent_, CreateDecoder(allocator), output, allocator);
 }
 
+// Unicode20UTF8(), Unicode11UTF8() and the pair of every other variation whose variant of
+// Unicode 2.0 takes its names.
+#define VARNEL_USUAL_VARIANTS_kNoVariant(variation)
+#define VARNEL_USUAL_VARIANTS_kOfUnicode20WithMark(variation)
+#define VARNEL_USUAL_VARIANTS_kOfUnicode20(variation)                       \
+    ExternalEncoding& ExternalEncoding::Unicode20##variation() {            \
+        return detail::ExternalVariantOf(InternalEncoding::Unicode20(),     \
+                                         EncodingVariationID::variation()); \
+    }                                                                       \
+    ExternalEncoding& ExternalEncoding::Unicode11##variation() {            \
+        return detail::ExternalVariantOf(InternalEncoding::Unicode11(),     \
+                                         EncodingVariationID::variation()); \
+    }
+#define VARNEL_VARIATION(accessor, step, namedVariant, ...) \
+    VARNEL_USUAL_VARIANTS_##namedVariant(accessor)
+#include <varnel/encoding/encodings.def>
+#undef VARNEL_USUAL_VARIANTS_kNoVariant
+#undef VARNEL_USUAL_VARIANTS_kOfUnicode20WithMark
+#undef VARNEL_USUAL_VARIANTS_kOfUnicode20
+
 namespace detail {
 
 ExternalEncoding& ExternalVariantOf(const InternalEncoding& parent,

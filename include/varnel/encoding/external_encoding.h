@@ -70,9 +70,21 @@ class ExternalEncoding : public TextEncoding {
     // Unicode 2.0 (1.1) + BigEndian: "BMP", high byte first without a mark.
     static ExternalEncoding& Unicode20BigEndian();
     static ExternalEncoding& Unicode11BigEndian();
-    // Unicode 2.0 (1.1) + UTF8: "UTF-8".
-    static ExternalEncoding& Unicode20UTF8();
-    static ExternalEncoding& Unicode11UTF8();
+    // Unicode 2.0 (1.1) + UTF8: `static ExternalEncoding& Unicode20UTF8();` and
+    // `Unicode11UTF8()`, "UTF-8" the first; the same pair for every variation row of
+    // <varnel/encoding/encodings.def> whose variant of Unicode 2.0 takes its names
+    // (kOfUnicode20), named after the row.
+#define VARNEL_USUAL_VARIANTS_kNoVariant(variation)
+#define VARNEL_USUAL_VARIANTS_kOfUnicode20WithMark(variation)
+#define VARNEL_USUAL_VARIANTS_kOfUnicode20(variation) \
+    static ExternalEncoding& Unicode20##variation();  \
+    static ExternalEncoding& Unicode11##variation();
+#define VARNEL_VARIATION(accessor, step, namedVariant, ...) \
+    VARNEL_USUAL_VARIANTS_##namedVariant(accessor)
+#include <varnel/encoding/encodings.def>
+#undef VARNEL_USUAL_VARIANTS_kNoVariant
+#undef VARNEL_USUAL_VARIANTS_kOfUnicode20WithMark
+#undef VARNEL_USUAL_VARIANTS_kOfUnicode20
 
   protected:
     // Both register the encoding as TextEncoding does, append it to the external list and
