@@ -18,6 +18,7 @@
 #include "codec.h"
 #include "real_text.h"
 #include "transform_bench.h"
+#include "wide_bench.h"
 
 namespace varnel_bench {
 namespace {
@@ -359,6 +360,7 @@ int main(int argc, char** argv) {
     varnel_bench::RegisterInvalid();
     varnel_bench::RegisterCopy();
     varnel_bench::RegisterTransforms();
+    varnel_bench::RegisterWide();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -13,7 +13,7 @@ import json
 import statistics
 import sys
 
-PEERS = ("iconv", "icu", "icu-str")
+PEERS = ("iconv", "icu", "icu-str", "glibc")
 
 
 def load(paths):
@@ -76,6 +76,22 @@ def print_group(title, keys, rows, conversions, short):
             short.append(f"{title}: {row} {direction}")
 
 
+def print_wide(keys, rows, short):
+    """The 16-bit runtime against glibc's wchar_t functions: MB/s of text at two bytes a
+    character for both, so the ratio is the speed per character."""
+    title = "16-bit runtime against glibc's wide functions (wchar_t)"
+    header = f"{'function (text)':<26} {'Varnel':>9} {'glibc':>9}  {'Varnel/glibc':<20}"
+    print(f"\n{title}")
+    print(header)
+    print("-" * len(header))
+    for key in keys:
+        libs = rows[key]
+        r = ratios(libs)
+        print(f"{key[1]:<26} {mbs(libs.get('varnel'))} {mbs(libs.get('glibc'))}  {spread(r):<20}")
+        if r and statistics.median(r) < 2:
+            short.append(f"16-bit runtime: {key[1]}")
+
+
 def main(paths):
     rows, conversions = load(paths)
     groups = {}
@@ -85,13 +101,16 @@ def main(paths):
           f"2 bytes a unit). Ratio: median (min-max) of the rounds.")
     short = []
     order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
-                              key=lambda g: int(g.split()[1])) + ["invalid", "transform"]
+                              key=lambda g: int(g.split()[1])) + ["invalid", "transform", "wide"]
     titles = {"text": "whole texts", "invalid": "invalid input, default substitution",
               "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators)"}
     for group in order:
         if group in groups:
             title = titles.get(group, f"{group} bytes, each a complete conversion")
-            print_group(title, groups[group], rows, conversions, short)
+            if group == "wide":
+                print_wide(groups[group], rows, short)
+            else:
+                print_group(title, groups[group], rows, conversions, short)
     invalid = [k for k in groups.get("invalid", []) if "varnel" in rows[k]]
     valid = ("text", "UTF-8 (de)", "decode")
     if invalid and valid in rows and "varnel" in rows[valid]:

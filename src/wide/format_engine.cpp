@@ -1,10 +1,12 @@
 #include "wide/format_engine.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <type_traits>
 
 namespace varnel {
@@ -15,6 +17,8 @@ constexpr int64_t kMaxCount = INT32_MAX;
 // Padding and widened text go to the sink in pieces of this many units.
 constexpr int32_t kPadPiece = 64;
 constexpr int32_t kWidenPiece = 1024;
+// Fields up to this many units are composed on the stack and put whole.
+constexpr int64_t kSmallField = 128;
 
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kMax, kSize, kPtrdiff, kLongDouble };
 
@@ -91,6 +95,13 @@ class Engine {
     Engine(Sink& sink, va_list* arguments) : sink_(sink), arguments_(arguments) {}
 
     int32_t Run(const FormatUnit* p) {
+        const int32_t count = RunBody(p);
+        Flush();
+        return count;
+    }
+
+  private:
+    int32_t RunBody(const FormatUnit* p) {
         if (p == nullptr) return -1;
         for (;;) {
             const FormatUnit* run = p;
@@ -106,7 +117,6 @@ class Engine {
         }
     }
 
-  private:
     // Flags, width, precision and length, then the conversion unit (0 if the format ended
     // first). False for what C would read as an argument this engine cannot take.
     bool Parse(const FormatUnit*& p, Directive& d) {
@@ -311,6 +321,27 @@ class Engine {
         return FormatInteger(d, value, prefix);
     }
 
+    // The digits of value (none for 0) ending at `end`, with constant divisors so that no
+    // digit costs a division instruction.
+    static char* WriteDigits(char* end, unsigned long long value, unsigned base,
+                             const char* digitSet) {
+        if (base == 10) {
+            // Two digits a step: half the divisions of the 64-bit value.
+            for (; value >= 100; value /= 100) {
+                const unsigned pair = static_cast<unsigned>(value % 100);
+                *--end = static_cast<char>('0' + pair % 10);
+                *--end = static_cast<char>('0' + pair / 10);
+            }
+            if (value >= 10) *--end = static_cast<char>('0' + value % 10), value /= 10;
+            if (value != 0) *--end = static_cast<char>('0' + value);
+        } else {
+            const unsigned shift = base == 8 ? 3 : 4;
+            for (; value != 0; value >>= shift)
+                *--end = digitSet[value & (base - 1)];
+        }
+        return end;
+    }
+
     bool FormatInteger(const Directive& d, unsigned long long value, const char* prefix) {
         const unsigned base = d.conversion == 'o' ? 8
                               : (d.conversion == 'd' || d.conversion == 'i' || d.conversion == 'u')
@@ -319,10 +350,7 @@ class Engine {
         const char* const digitSet = d.conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
         char digits[24];
         char* const digitsEnd = digits + sizeof digits;
-        char* first = digitsEnd;
-        for (unsigned long long rest = value; rest != 0; rest /= base) {
-            *--first = digitSet[rest % base];
-        }
+        char* const first = WriteDigits(digitsEnd, value, base, digitSet);
         int64_t length = digitsEnd - first;
         int64_t minimum = d.precision < 0 ? 1 : d.precision;
         // An alternate octal form starts with a zero digit, even for the value 0 with no digits.
@@ -351,7 +379,47 @@ class Engine {
         *out = 0;
     }
 
+    // %e, %f and %g of a double with std::to_chars, which formats as printf does in the C
+    // locale but without parsing a directive; the alternate forms, long doubles, hexadecimal
+    // and results that do not fit the buffer go to snprintf.
+    bool FormatFloatingFast(const Directive& d, double value) {
+        const uint32_t c = d.conversion;
+        const bool upper = c == 'E' || c == 'F' || c == 'G';
+        const std::chars_format style = (c == 'e' || c == 'E')   ? std::chars_format::scientific
+                                        : (c == 'f' || c == 'F') ? std::chars_format::fixed
+                                                                 : std::chars_format::general;
+        char text[400];
+        char* first = text + 1;  // room for a sign in front
+        const std::to_chars_result result = std::to_chars(first, text + sizeof text, value, style,
+                                                          d.precision < 0 ? 6 : d.precision);
+        if (result.ec != std::errc()) return false;
+        if (*first != '-' && (d.plus || d.space)) *--first = d.plus ? '+' : ' ';
+        if (upper) {
+            for (char* p = first; p != result.ptr; ++p) {
+                if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+            }
+        }
+        const int32_t sign = (*first == '-' || *first == '+' || *first == ' ') ? 1 : 0;
+        Field field;
+        field.prefix = first;
+        field.prefixLength = sign;
+        field.body = first + sign;
+        field.bodyLength = result.ptr - field.body;
+        field.zeroPadding = d.zero && !d.left && IsDigit(static_cast<unsigned char>(*field.body));
+        return PutField(d, field);
+    }
+
     bool FormatFloating(const Directive& d) {
+        const bool fastForm = !d.alternate && d.conversion != 'a' && d.conversion != 'A' &&
+                              d.length != Length::kLongDouble && d.length != Length::kLongLong;
+        if (fastForm) {
+            const double value = va_arg(*arguments_, double);
+            if (FormatFloatingFast(d, value)) return true;
+            char directive[32];
+            HostDirective(d, directive, "");
+            HostText text;
+            return text.Format(directive, value) && PutHostField(d, text);
+        }
         char directive[32];
         HostText text;
         bool formatted;
@@ -398,12 +466,42 @@ class Engine {
         const int64_t content = f.prefixLength + f.zeros + f.bodyLength;
         const int64_t pad = d.width > content ? d.width - content : 0;
         if (!Count(content + pad)) return false;
+        if (content + pad <= kSmallField) {
+            PutSmallField(d, f, pad);
+            return true;
+        }
         if (pad > 0 && !d.left && !f.zeroPadding) PutRepeated(' ', pad);
         PutAsciiUncounted(f.prefix, f.prefixLength);
         PutRepeated('0', f.zeros + (f.zeroPadding && !d.left ? pad : 0));
         PutAsciiUncounted(f.body, f.bodyLength);
         if (pad > 0 && d.left) PutRepeated(' ', pad);
         return true;
+    }
+
+    // A field short enough is composed straight into the gathered output.
+    void PutSmallField(const Directive& d, const Field& f, int64_t pad) {
+        if (pending_ + kSmallField > kPending) Flush();
+        Unit* out = gathered_ + pending_;
+        Unit* const start = out;
+        const int64_t zeros = f.zeros + (f.zeroPadding && !d.left ? pad : 0);
+        if (pad > 0 && !d.left && !f.zeroPadding) out = Fill(out, ' ', pad);
+        out = Copy(out, f.prefix, f.prefixLength);
+        out = Fill(out, '0', zeros);
+        out = Copy(out, f.body, f.bodyLength);
+        if (pad > 0 && d.left) out = Fill(out, ' ', pad);
+        pending_ += static_cast<int32_t>(out - start);
+    }
+
+    static Unit* Fill(Unit* out, char c, int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+            *out++ = static_cast<Unit>(c);
+        return out;
+    }
+
+    static Unit* Copy(Unit* out, const char* from, int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+            *out++ = static_cast<unsigned char>(from[i]);
+        return out;
     }
 
     bool FormatString(const Directive& d) {
@@ -492,11 +590,25 @@ class Engine {
         if (length > 0) PutUnits(reinterpret_cast<const unsigned char*>(text), length);
     }
 
-    void PutUnits(const Unit* units, int64_t length) { sink_.Put(units, units + length); }
+    // Short pieces are gathered and put together, so that a format of many small pieces
+    // costs few calls of the sink; long ones go to the sink as they are.
+    template <class From>
+    void PutUnits(const From* units, int64_t length) {
+        if (pending_ + length > kPending) Flush();
+        if (length <= kPending) {
+            for (int64_t i = 0; i < length; ++i)
+                gathered_[pending_ + i] = units[i];
+            pending_ += static_cast<int32_t>(length);
+            return;
+        }
+        PutDirect(units, length);
+    }
+
+    void PutDirect(const Unit* units, int64_t length) { sink_.Put(units, units + length); }
 
     // Bytes into a 16-bit sink: each byte becomes the unit of the same value.
     template <class From, class = std::enable_if_t<!std::is_same<From, Unit>::value>>
-    void PutUnits(const From* units, int64_t length) {
+    void PutDirect(const From* units, int64_t length) {
         Unit wide[kWidenPiece];
         while (length > 0) {
             const int32_t piece = length < kWidenPiece ? static_cast<int32_t>(length) : kWidenPiece;
@@ -508,6 +620,12 @@ class Engine {
         }
     }
 
+    void Flush() {
+        if (pending_ == 0) return;
+        sink_.Put(gathered_, gathered_ + pending_);
+        pending_ = 0;
+    }
+
     // Once a bounded sink is full nothing more of a long run could be stored, so the rest of
     // the run is only counted.
     void PutRepeated(Unit unit, int64_t length) {
@@ -516,15 +634,22 @@ class Engine {
             u = unit;
         while (length > 0) {
             const int32_t n = length < kPadPiece ? static_cast<int32_t>(length) : kPadPiece;
-            sink_.Put(piece, piece + n);
+            PutUnits(piece, n);
             length -= n;
-            if (length > 0 && sink_.RemainingCapacity() == 0) return;
+            if (length > 0 && pending_ + kPadPiece > kPending) {
+                Flush();
+                if (sink_.RemainingCapacity() == 0) return;
+            }
         }
     }
+
+    static constexpr int32_t kPending = 256;
 
     Sink& sink_;
     va_list* arguments_;
     int64_t count_ = 0;
+    Unit gathered_[kPending];
+    int32_t pending_ = 0;
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 #include <type_traits>
 
-#include <varnel/chardata/named_character_tests.h>
 #include <varnel/wide/numeric_conversion.h>
 
 #include "wide/narrow_numbers.h"
+#include "wide/wide_space.h"
 
 namespace varnel {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kNoWidth = 0x7FFFFFFF;
 
 bool IsSpace(int32_t unit) {
-    return unit >= 0 && Ctype_space(static_cast<uint32_t>(unit));
+    return unit >= 0 && detail::IsWideSpace(static_cast<uint32_t>(unit));
 }
 
 bool IsDigitOf(int32_t unit, int base) {

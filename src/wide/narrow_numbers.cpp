@@ -2,7 +2,12 @@
 
 #include <locale.h>
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 namespace varnel {
 namespace detail {
@@ -76,7 +81,19 @@ float NarrowToFloat(const char* text, char** end) {
     return strtof_l(text, end, CLocale());
 }
 
+// Decimal text (a sign, digits, a point, an exponent) in std::from_chars, which reads it as
+// strtod does without its locale and setup; what it cannot settle alone (overflow, underflow
+// and subnormal results, which strtod reports with ERANGE, and other text) goes to strtod.
 double NarrowToDouble(const char* text, char** end) {
+    const char* first = text;
+    if (*first == '+' && first[1] != '-' && first[1] != '+') ++first;
+    double value = 0;
+    const std::from_chars_result result =
+        std::from_chars(first, first + std::strlen(first), value, std::chars_format::general);
+    if (result.ec == std::errc() && std::fabs(value) >= DBL_MIN) {
+        if (end != nullptr) *end = const_cast<char*>(result.ptr);
+        return value;
+    }
     return strtod_l(text, end, CLocale());
 }
 

@@ -2,15 +2,14 @@
 
 #include <memory>
 
-#include <varnel/chardata/named_character_tests.h>
-
 #include "wide/narrow_numbers.h"
+#include "wide/wide_space.h"
 
 namespace varnel {
 namespace {
 
 const ky_wchar* SkipSpace(const ky_wchar* s) {
-    while (*s != 0 && Ctype_space(*s))
+    while (*s != 0 && detail::IsWideSpace(*s))
         ++s;
     return s;
 }

@@ -1,5 +1,12 @@
 #include "wide/unit_scan.h"
 
+#include <cstdint>
+
+#if !defined(VARNEL_PORTABLE) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VARNEL_UNIT_SCAN_VECTORS 1
+#include <immintrin.h>
+#endif
+
 namespace varnel {
 namespace detail {
 
@@ -23,6 +30,173 @@ std::size_t FirstDifferenceOrEndPortable(const ky_wchar* a, const ky_wchar* b) {
     return i;
 }
 
+#if defined(VARNEL_UNIT_SCAN_VECTORS)
+namespace {
+
+// The scans read whole aligned blocks, so they may read past the terminator, but never into
+// the next page: an aligned block lies in one page. Such reads are outside the string as the
+// address sanitizer sees it, which is why these functions are not instrumented.
+#define VARNEL_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kAvx2 = HasAvx2();
+
+std::size_t Units(const char* from, const ky_wchar* start) {
+    return static_cast<std::size_t>(from - reinterpret_cast<const char*>(start)) / 2;
+}
+
+// Bits of `mask` (one per byte of a block at `block`) for the bytes before `start` cleared.
+uint32_t FromStart(uint32_t mask, const char* block, const ky_wchar* start) {
+    return mask & (~0u << (reinterpret_cast<const char*>(start) - block));
+}
+
+// The first unit equal to `unit` (with `zeroToo`, or 0), scanning aligned 32-byte blocks,
+// four at a time once the blocks are 128-byte aligned.
+template <bool kZeroToo>
+__attribute__((target("avx2"))) inline uint32_t HitsAvx2(__m256i v, __m256i wanted) {
+    __m256i eq = _mm256_cmpeq_epi16(v, wanted);
+    if (kZeroToo) eq = _mm256_or_si256(eq, _mm256_cmpeq_epi16(v, _mm256_setzero_si256()));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(eq));
+}
+
+template <bool kZeroToo>
+__attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS const char* FindAvx2(const ky_wchar* s,
+                                                                         ky_wchar unit) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wanted = _mm256_set1_epi16(static_cast<short>(unit));
+    auto hits = [wanted](__m256i v) __attribute__((target("avx2"))) {
+        return HitsAvx2<kZeroToo>(v, wanted);
+    };
+    const char* p = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s) & ~uintptr_t{31});
+    uint32_t mask = FromStart(hits(_mm256_load_si256(reinterpret_cast<const __m256i*>(p))), p, s);
+    while (mask == 0 && (reinterpret_cast<uintptr_t>(p + 32) & 127) != 0) {
+        p += 32;
+        mask = hits(_mm256_load_si256(reinterpret_cast<const __m256i*>(p)));
+    }
+    if (mask != 0) return p + __builtin_ctz(mask);
+    for (p += 32;; p += 128) {
+        const __m256i* v = reinterpret_cast<const __m256i*>(p);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(_mm256_load_si256(v), wanted),
+                                            _mm256_cmpeq_epi16(_mm256_load_si256(v + 1), wanted)),
+                            _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_load_si256(v + 2), wanted),
+                                            _mm256_cmpeq_epi16(_mm256_load_si256(v + 3), wanted)));
+        __m256i found = any;
+        if (kZeroToo) {
+            const __m256i low = _mm256_min_epu16(
+                _mm256_min_epu16(_mm256_load_si256(v), _mm256_load_si256(v + 1)),
+                _mm256_min_epu16(_mm256_load_si256(v + 2), _mm256_load_si256(v + 3)));
+            found = _mm256_or_si256(found, _mm256_cmpeq_epi16(low, zero));
+        }
+        if (_mm256_movemask_epi8(found) == 0) continue;
+        for (int i = 0; i < 4; ++i) {
+            mask = hits(_mm256_load_si256(v + i));
+            if (mask != 0) return p + 32 * i + __builtin_ctz(mask);
+        }
+    }
+}
+
+template <bool kZeroToo>
+VARNEL_WHOLE_BLOCKS const char* FindSse2(const ky_wchar* s, ky_wchar unit) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    auto hits = [&](__m128i v) {
+        __m128i eq = _mm_cmpeq_epi16(v, wanted);
+        if (kZeroToo) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, zero));
+        return static_cast<uint32_t>(_mm_movemask_epi8(eq));
+    };
+    const char* p = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s) & ~uintptr_t{15});
+    uint32_t mask = FromStart(hits(_mm_load_si128(reinterpret_cast<const __m128i*>(p))), p, s);
+    while (mask == 0) {
+        p += 16;
+        mask = hits(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    return p + __builtin_ctz(mask);
+}
+
+// Odd addresses are not 16-bit aligned: the blocks would pair the wrong bytes.
+bool Aligned(const ky_wchar* s) {
+    return (reinterpret_cast<uintptr_t>(s) & 1) == 0;
+}
+
+// Whether a block of `bytes` at p could run into the next page.
+bool NearPageEnd(const ky_wchar* p, uintptr_t bytes) {
+    return (reinterpret_cast<uintptr_t>(p) & 4095) > 4096 - bytes;
+}
+
+// Units at which a and b agree and a goes on, as one bit per byte of the block at offset i.
+__attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS inline __m256i AgreeAvx2(const ky_wchar* a,
+                                                                             const ky_wchar* b) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    return _mm256_andnot_si256(_mm256_cmpeq_epi16(va, _mm256_setzero_si256()),
+                               _mm256_cmpeq_epi16(va, vb));
+}
+
+// Blocks of both strings at the same offset, unaligned, four at a time; where a block of
+// either string could cross into the next page, its units are compared one by one instead.
+__attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS std::size_t DifferenceAvx2(const ky_wchar* a,
+                                                                               const ky_wchar* b) {
+    for (std::size_t i = 0;; i += 64) {
+        if (NearPageEnd(a + i, 128) || NearPageEnd(b + i, 128)) {
+            for (std::size_t j = i; j < i + 64; ++j) {
+                if (a[j] != b[j] || a[j] == 0) return j;
+            }
+            continue;
+        }
+        const __m256i all = _mm256_and_si256(
+            _mm256_and_si256(AgreeAvx2(a + i, b + i), AgreeAvx2(a + i + 16, b + i + 16)),
+            _mm256_and_si256(AgreeAvx2(a + i + 32, b + i + 32), AgreeAvx2(a + i + 48, b + i + 48)));
+        if (_mm256_movemask_epi8(all) == -1) continue;
+        for (std::size_t j = i;; j += 16) {
+            const uint32_t mask =
+                ~static_cast<uint32_t>(_mm256_movemask_epi8(AgreeAvx2(a + j, b + j)));
+            if (mask != 0) return j + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+        }
+    }
+}
+
+VARNEL_WHOLE_BLOCKS std::size_t DifferenceSse2(const ky_wchar* a, const ky_wchar* b) {
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t i = 0;; i += 8) {
+        if (NearPageEnd(a + i, 16) || NearPageEnd(b + i, 16)) {
+            for (std::size_t j = i; j < i + 8; ++j) {
+                if (a[j] != b[j] || a[j] == 0) return j;
+            }
+            continue;
+        }
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i same = _mm_cmpeq_epi16(va, vb);
+        const __m128i end = _mm_cmpeq_epi16(va, zero);
+        const uint32_t mask =
+            ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(end, same))) & 0xFFFF;
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+}
+
+}  // namespace
+
+std::size_t UnitLength(const ky_wchar* s) {
+    if (!Aligned(s)) return UnitLengthPortable(s);
+    return Units(kAvx2 ? FindAvx2<false>(s, 0) : FindSse2<false>(s, 0), s);
+}
+
+const ky_wchar* FindUnitOrEnd(const ky_wchar* s, ky_wchar unit) {
+    if (!Aligned(s)) return FindUnitOrEndPortable(s, unit);
+    return s + Units(kAvx2 ? FindAvx2<true>(s, unit) : FindSse2<true>(s, unit), s);
+}
+
+std::size_t FirstDifferenceOrEnd(const ky_wchar* a, const ky_wchar* b) {
+    return kAvx2 ? DifferenceAvx2(a, b) : DifferenceSse2(a, b);
+}
+
+#else
+
 std::size_t UnitLength(const ky_wchar* s) {
     return UnitLengthPortable(s);
 }
@@ -34,6 +208,8 @@ const ky_wchar* FindUnitOrEnd(const ky_wchar* s, ky_wchar unit) {
 std::size_t FirstDifferenceOrEnd(const ky_wchar* a, const ky_wchar* b) {
     return FirstDifferenceOrEndPortable(a, b);
 }
+
+#endif
 
 }  // namespace detail
 }  // namespace varnel

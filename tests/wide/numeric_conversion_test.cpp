@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "wide/wide_space.h"
 #include "wide/wide_text.h"
 
 namespace varnel {
@@ -111,6 +112,12 @@ TEST(NumericConversion, WcstodMatchesStrtodOnDecimalText) {
     }
     for (const std::string& text : inputs)
         ASSERT_TRUE(ParsesAsStrtod(text));
+}
+
+TEST(NumericConversion, WhitespaceIsTheDatabasesSpaceClass) {
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        ASSERT_EQ(detail::IsWideSpace(unit), ky_iswspace(unit) != 0) << unit;
+    }
 }
 
 TEST(NumericConversion, WcstodReadsOnlyDecimalNotation) {

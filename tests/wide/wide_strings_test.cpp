@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -162,6 +165,31 @@ TEST(WideStrings, VectorScansAgreeWithThePortableLoops) {
             buffer[end] = 'a';
         }
     }
+}
+
+TEST(WideStrings, VectorScansStopAtTheLastPageOfAString) {
+    // Strings that end at the very end of a page whose next page cannot be read: a scan that
+    // read a block across the boundary would fault.
+    const long page = sysconf(_SC_PAGESIZE);
+    char* pages =
+        static_cast<char*>(mmap(nullptr, static_cast<std::size_t>(2 * page), PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, static_cast<std::size_t>(page), PROT_NONE), 0);
+    ky_wchar* const end = reinterpret_cast<ky_wchar*>(pages + page);
+    for (std::size_t length = 0; length < 200; ++length) {
+        ky_wchar* a = end - length - 1;
+        for (std::size_t i = 0; i < length; ++i)
+            a[i] = static_cast<ky_wchar>('a' + i % 26);
+        a[length] = 0;
+        ASSERT_EQ(ky_wcslen(a), length);
+        ASSERT_EQ(ky_wcschr(a, 0x2603), nullptr);
+        ky_wchar* b = a - 300;  // the same text lower in the page, compared at every shift
+        ky_wcscpy(b, a);
+        ASSERT_EQ(ky_wcscmp(a, b), 0);
+        ASSERT_EQ(ky_wcscmp(b, a), 0);
+    }
+    munmap(pages, static_cast<std::size_t>(2 * page));
 }
 
 TEST(WideStrings, TokensSkipRunsOfDelimiters) {
