@@ -14,6 +14,7 @@
 #include <varnel/strings/ky_string.h>
 #include <varnel/strings/ky_wstring.h>
 
+#include "reading.h"
 #include "support/chunked_sources.h"
 
 namespace varnel {
@@ -22,17 +23,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Units = std::vector<ky_wchar>;
 
-template <class Unit, class Source>
-std::vector<Unit> ReadAll(Source& source) {
-    std::vector<Unit> result;
-    const Unit* begin = nullptr;
-    const Unit* end = nullptr;
-    while (source.GetBuffer(begin, end)) {
-        result.insert(result.end(), begin, end);
-        source.DoneWith(end);
-    }
-    return result;
-}
+using testing::ReadAll;
 
 // Every byte value among runs of ASCII, long enough to cross the converters' buffers.
 Bytes MixedInput() {

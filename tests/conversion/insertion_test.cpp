@@ -252,19 +252,8 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheSourceReadyToGoOn) {
     InternalEncodingConverter converter(input, toy, Unicode());
     converter.SetBehavior(&behavior);
 
-    Units read;
     int thrown = 0;
-    for (;;) {
-        try {
-            const ky_wchar* begin = nullptr;
-            const ky_wchar* end = nullptr;
-            if (!converter.GetBuffer(begin, end)) break;
-            read.insert(read.end(), begin, end);
-            converter.DoneWith(end);
-        } catch (const Strict&) {
-            ++thrown;
-        }
-    }
+    const Units read = ReadThrough<ky_wchar, Strict>(converter, thrown);
     EXPECT_EQ(thrown, 2);
     EXPECT_EQ(read, (Units{'a', 'b', 'c', 'd', 'e'}));
 }
@@ -279,19 +268,8 @@ TEST_F(Insertion, ThrowingHandlerLeavesTheEncodingSourceReadyToGoOn) {
     BufferChar16Source input(units.data(), units.data() + units.size());
     ExternalEncodingConverter converter(input, Unicode(), toy);
     converter.SetBehavior(&behavior);
-    Bytes read;
     int thrown = 0;
-    for (;;) {
-        try {
-            const unsigned char* begin = nullptr;
-            const unsigned char* end = nullptr;
-            if (!converter.GetBuffer(begin, end)) break;
-            read.insert(read.end(), begin, end);
-            converter.DoneWith(end);
-        } catch (const Strict&) {
-            ++thrown;
-        }
-    }
+    const Bytes read = ReadThrough<unsigned char, Strict>(converter, thrown);
     EXPECT_EQ(thrown, 2);
     // What the handler inserted before throwing still comes out, after what came before, and
     // in the encoder's initial state.

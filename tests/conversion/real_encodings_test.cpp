@@ -23,6 +23,7 @@
 #include <varnel/streams/char16_sink.h>
 #include <varnel/streams/char_sink.h>
 
+#include "reading.h"
 #include "support/chunked_sources.h"
 #include "support/streaming_equivalence.h"
 
@@ -32,17 +33,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Units = std::vector<ky_wchar>;
 
-template <class Unit, class Source>
-std::vector<Unit> ReadAll(Source& source) {
-    std::vector<Unit> result;
-    const Unit* begin = nullptr;
-    const Unit* end = nullptr;
-    while (source.GetBuffer(begin, end)) {
-        result.insert(result.end(), begin, end);
-        source.DoneWith(end);
-    }
-    return result;
-}
+using testing::ReadAll;
 
 Bytes EncodeUnits(const Units& units, const ExternalEncoding& to) {
     BufferChar16Source input(units.data(), units.data() + units.size());
@@ -388,19 +379,8 @@ TEST(RealEncodings, RefusedProblemBehindATranscodingStageKeepsTheUnitsBeforeIt) 
     InternalEncodingConverter converter(input, *ucs2, InternalEncoding::Unicode());
     Refusing refusing;
     converter.SetBehavior(&refusing);
-    Units read;
     int refused = 0;
-    for (int attempts = 0; attempts < 10; ++attempts) {
-        try {
-            const ky_wchar* begin = nullptr;
-            const ky_wchar* end = nullptr;
-            if (!converter.GetBuffer(begin, end)) break;
-            read.insert(read.end(), begin, end);
-            converter.DoneWith(end);
-        } catch (const Refused&) {
-            ++refused;
-        }
-    }
+    const Units read = testing::ReadThrough<ky_wchar, Refused>(converter, refused);
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(read, Units(kUnits, 'a'));
 }

@@ -15,6 +15,7 @@
 #include <varnel/streams/char_sink.h>
 
 #include "encoding/registry_sandbox.h"
+#include "reading.h"
 #include "toy_codec.h"
 
 namespace varnel {
@@ -41,18 +42,6 @@ class VectorSink final : public Base {
 };
 using ByteSink = VectorSink<CharSink, unsigned char>;
 using UnitSink = VectorSink<Char16Sink, ky_wchar>;
-
-template <class Unit, class Source>
-std::vector<Unit> ReadAll(Source& source) {
-    std::vector<Unit> result;
-    const Unit* begin = nullptr;
-    const Unit* end = nullptr;
-    while (source.GetBuffer(begin, end)) {
-        result.insert(result.end(), begin, end);
-        source.DoneWith(end);
-    }
-    return result;
-}
 
 class ToyFixture : public ::testing::Test {
   protected:
