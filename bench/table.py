@@ -88,8 +88,10 @@ def print_wide(keys, rows, short):
         libs = rows[key]
         r = ratios(libs)
         print(f"{key[1]:<26} {mbs(libs.get('varnel'))} {mbs(libs.get('glibc'))}  {spread(r):<20}")
-        if r and statistics.median(r) < 2:
-            short.append(f"16-bit runtime: {key[1]}")
+        # The string functions aim at twice glibc's speed, the rest at glibc's.
+        goal = 2 if key[1].startswith(("wcs", "wmem")) else 1
+        if r and statistics.median(r) < goal:
+            short.append(f"16-bit runtime: {key[1]} (aim {goal}x glibc)")
 
 
 def main(paths):
@@ -129,7 +131,8 @@ def main(paths):
     if missing:
         print(f"\nnot timed for Varnel (not in the library, or its output differs): {', '.join(missing)}")
     if short:
-        print("\nbelow 2x the faster peer (median):\n  " + "\n  ".join(short))
+        print("\nbelow the aim (2x the faster peer; for the 16-bit runtime as given) (median):\n  "
+              + "\n  ".join(short))
 
 
 if __name__ == "__main__":
