@@ -521,6 +521,8 @@ TEST(DoubleByte, AgreesWithIconvAndIcuOnEveryCodeAndUnit) {
             tally.Add(label, kEncode, u, number, expected);
         }
     }
+    // With no peer at all (a cross sysroot without iconv's modules or ICU) nothing was compared.
+    if (compared.empty()) GTEST_SKIP() << "neither iconv nor ICU knows any of these encodings here";
     for (const std::string& line : tally.unexplained)
         ADD_FAILURE() << "unexplained difference: " << line;
     for (const KnownDifference& k : KnownDifferences()) {
