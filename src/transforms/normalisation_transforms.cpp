@@ -48,16 +48,13 @@ constexpr detail::UnitRange kMayEndComposition[] = {
     {0x0300, 0x0346}, {0x05B7, 0x0FB8}, {0x3099, 0x309B}};
 constexpr detail::UnitRange kMayHaveNominalForm[] = {{0xFB00, 0xFFFF}};
 
-ky_wchar* CopyRun(const ky_wchar* begin, const ky_wchar* end, ky_wchar* out) {
-    const std::ptrdiff_t n = end - begin;
-    // A call of memcpy costs more than a short run takes to copy.
-    if (n <= 16) {
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            out[i] = begin[i];
-    } else {
-        std::memcpy(out, begin, static_cast<std::size_t>(n) * sizeof *begin);
-    }
-    return out + n;
+// The start and finish of a plain run for the transforms that hold nothing back.
+ky_wchar* KeepEnd(ky_wchar* out) {
+    return out;
+}
+
+ky_wchar* GoOn(ky_wchar, ky_wchar* out) {
+    return out;
 }
 
 }  // namespace
@@ -82,7 +79,8 @@ bool DecomposeTransform::FillBuffer() {
         return out + 1;
     };
     return Publish(
-        detail::RunRefillWithPlainRuns(source, buffer, end, 2, kMayDecompose, CopyRun, step).out);
+        detail::RunRefillWithPlainRuns(source, buffer, end, 2, kMayDecompose, KeepEnd, GoOn, step)
+            .out);
 }
 
 bool ComposeTransform::FillBuffer() {
@@ -91,13 +89,14 @@ bool ComposeTransform::FillBuffer() {
     bool holding = hasPending;
     // A run of units that end no composition: the held unit and all of the run but its last
     // unit are written, and the last is held.
-    const auto plain = [&held, &holding](const ky_wchar* begin, const ky_wchar* end,
-                                         ky_wchar* out) {
+    const auto start = [&held, &holding](ky_wchar* out) {
         if (holding) *out++ = held;
-        out = CopyRun(begin, end - 1, out);
-        held = end[-1];
-        holding = true;
         return out;
+    };
+    const auto finish = [&held, &holding](ky_wchar last, ky_wchar* out) {
+        held = last;
+        holding = true;
+        return out - 1;
     };
     const auto step = [this, &held, &holding](ky_wchar next, ky_wchar* out) {
         if (!holding) {
@@ -116,7 +115,7 @@ bool ComposeTransform::FillBuffer() {
         return out + 1;
     };
     detail::RefillEnd end = detail::RunRefillWithPlainRuns(source, buffer, buffer + kBufferSize, 1,
-                                                           kMayEndComposition, plain, step);
+                                                           kMayEndComposition, start, finish, step);
     if (end.ended && holding && end.out < buffer + kBufferSize) {
         *end.out++ = held;
         holding = false;
@@ -128,7 +127,7 @@ bool ComposeTransform::FillBuffer() {
 
 bool ToCanonicalTransform::FillBuffer() {
     const detail::RefillEnd end = detail::RunRefillWithPlainRuns(
-        source, buffer, buffer + kBufferSize, 2, kMayHaveNominalForm, CopyRun,
+        source, buffer, buffer + kBufferSize, 2, kMayHaveNominalForm, KeepEnd, GoOn,
         [this](ky_wchar unit, ky_wchar* out) {
             const uint32_t value = PackedEntry(detail::gNominalFormPlanes, unit);
             if (value != 0 && Accepts(unit)) return WritePacked(value, out);

@@ -40,13 +40,14 @@ RefillEnd RunRefill(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptr
     return {out, false};
 }
 
-// RunRefill for transforms that pass most units unchanged: runs of units outside `ranges` go
-// to `plain(begin, end, out)`, which writes at most one unit per unit of the run and returns
-// the new end; every other unit goes to `step`.
-template <std::size_t N, typename Plain, typename Step>
+// RunRefill for transforms that pass most units unchanged. Runs of units outside `ranges`
+// are copied as they are found: `start(out)` may first write what it holds back and returns
+// the new end, then the run is copied, and `finish(last, out)` gets the run's last unit and
+// the end after the copy and returns the end to go on from. Every other unit goes to `step`.
+template <std::size_t N, typename Start, typename Finish, typename Step>
 RefillEnd RunRefillWithPlainRuns(Char16Source& source, ky_wchar* out, ky_wchar* end,
-                                 std::ptrdiff_t room, const UnitRange (&ranges)[N], Plain plain,
-                                 Step step) {
+                                 std::ptrdiff_t room, const UnitRange (&ranges)[N], Start start,
+                                 Finish finish, Step step) {
     while (end - out >= room) {
         const ky_wchar* begin = nullptr;
         const ky_wchar* available = nullptr;
@@ -54,16 +55,18 @@ RefillEnd RunRefillWithPlainRuns(Char16Source& source, ky_wchar* out, ky_wchar* 
         const ky_wchar* p = begin;
         while (p < available && end - out >= room) {
             // Units that need looking at often come together, with single spaces or marks
-            // between them (words of a script with decompositions): a search for plain units
-            // starts only where two of them follow each other.
-            if (InAnyRange(*p, ranges) || available - p < 2 || InAnyRange(p[1], ranges)) {
+            // between them (words of a script with decompositions): a run is copied only
+            // where two plain units follow each other, and when the buffer has room for
+            // what `start` writes and both of them.
+            if (InAnyRange(*p, ranges) || available - p < 2 || InAnyRange(p[1], ranges) ||
+                end - out < 3) {
                 out = step(*p++, out);
                 continue;
             }
+            out = start(out);
             const ky_wchar* stop = p + std::min(available - p, end - out);
-            // The two plain units are known; the run may be cut short by the room left.
-            const ky_wchar* special = SkipPlainUnits(std::min(p + 2, stop), stop, ranges);
-            out = plain(p, special, out);
+            const ky_wchar* special = CopyPlainUnits(p, stop, ranges, out);
+            out = finish(special[-1], out + (special - p));
             p = special;
         }
         source.DoneWith(p);
@@ -95,8 +98,7 @@ RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, 
             } else {
                 // A plain block often starts a longer plain run: it is copied whole.
                 const ky_wchar* stop = p + std::min(available - p, end - out);
-                const ky_wchar* special = SkipPlainUnits(p + kUnitBlock, stop, ranges);
-                std::memcpy(out, p, static_cast<std::size_t>(special - p) * sizeof *p);
+                const ky_wchar* special = CopyPlainUnits(p, stop, ranges, out);
                 out += special - p;
                 p = special;
             }

@@ -61,6 +61,37 @@ const ky_wchar* SkipPlainUnits(const ky_wchar* p, const ky_wchar* stop,
     return p;
 }
 
+// SkipPlainUnits that also copies the plain units it passes to `dst`, which must have room for
+// stop - p units; units after the first special one may be written there too (as scratch that
+// the caller overwrites). Scanning and copying in one pass reads the text once.
+template <std::size_t N>
+const ky_wchar* CopyPlainUnits(const ky_wchar* p, const ky_wchar* stop,
+                               const UnitRange (&ranges)[N], ky_wchar* dst) {
+#if VARNEL_TRANSFORM_SSE2_STEPS
+    __m128i firsts[N];
+    __m128i lasts[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        firsts[i] = _mm_set1_epi16(static_cast<short>(ranges[i].first));
+        lasts[i] = _mm_set1_epi16(static_cast<short>(ranges[i].limit - ranges[i].first - 1));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; stop - p >= 8; p += 8, dst += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+        __m128i hit = zero;
+        for (std::size_t i = 0; i < N; ++i) {
+            const __m128i offset = _mm_sub_epi16(v, firsts[i]);
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(offset, lasts[i]), zero));
+        }
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
+    while (p < stop && !InAnyRange(*p, ranges))
+        *dst++ = *p++;
+    return p;
+}
+
 constexpr std::ptrdiff_t kUnitBlock = 8;
 
 // Whether any of the kUnitBlock units from `p` lies in one of `ranges`.
