@@ -6,6 +6,9 @@
 #include <varnel/encodings/byte_order_mark.h>
 #include <varnel/encodings/byte_order_mark_transcoders.h>
 #include <varnel/encodings/double_byte_encodings.h>
+#include <varnel/encodings/escape_switched_encoding.h>
+#include <varnel/encodings/hz_encoding.h>
+#include <varnel/encodings/iso2022_encodings.h>
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/encodings/table_driven_encoding.h>
 #include <varnel/encodings/table_encoder.h>

@@ -1,0 +1,316 @@
+#include <varnel/encodings/escape_switched_encoding.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace varnel {
+namespace {
+
+constexpr unsigned char kEscape = 0x1B;
+constexpr uint32_t kEscapeLength = 3;
+// Each of the few encodings of this kind builds its table once; the lock only guards that.
+std::mutex segmentTableMutex;
+
+void DeleteAll(std::vector<ExternalDecoder*>& coders) {
+    for (ExternalDecoder* coder : coders)
+        delete coder;
+    coders.clear();
+}
+
+void DeleteAll(std::vector<ExternalEncoder*>& coders) {
+    for (ExternalEncoder* coder : coders)
+        delete coder;
+    coders.clear();
+}
+
+}  // namespace
+
+EscapeSwitchedEncoding::~EscapeSwitchedEncoding() = default;
+
+ExternalDecoder* EscapeSwitchedEncoding::CreateDecoder(VarnelAllocator& allocator) const {
+    return new EscapeSwitchedDecoder(*this, allocator);
+}
+
+ExternalEncoder* EscapeSwitchedEncoding::CreateEncoder(VarnelAllocator& allocator) const {
+    return new EscapeSwitchedEncoder(*this, allocator);
+}
+
+const uint8_t* EscapeSwitchedEncoding::SegmentTable() const {
+    std::lock_guard<std::mutex> lock(segmentTableMutex);
+    if (segments_) return segments_.get();
+    const uint32_t count = DesignationCount();
+    std::unique_ptr<uint8_t[]> table(new uint8_t[count << 16]);
+    for (uint32_t current = 0; current < count; ++current)
+        for (uint32_t unit = 0; unit < 0x10000; ++unit)
+            table[(current << 16) + unit] =
+                static_cast<uint8_t>(SegmentFor(static_cast<ky_wchar>(unit), current));
+    segments_ = std::move(table);
+    return segments_.get();
+}
+
+EscapeSwitchedDecoder::EscapeSwitchedDecoder(const EscapeSwitchedEncoding& encoding,
+                                             VarnelAllocator& allocator)
+    : designations_(encoding.Designations()), count_(encoding.DesignationCount()) {
+    try {
+        for (uint32_t i = 0; i < count_; ++i)
+            decoders_.push_back(designations_[i].encoding->CreateDecoder(allocator));
+    } catch (...) {
+        DeleteAll(decoders_);
+        throw;
+    }
+}
+
+EscapeSwitchedDecoder::~EscapeSwitchedDecoder() {
+    DeleteAll(decoders_);
+}
+
+bool EscapeSwitchedDecoder::IsEscapePrefix(const unsigned char* bytes, uint32_t length) const {
+    for (uint32_t i = 0; i < count_; ++i)
+        if (std::memcmp(designations_[i].sequence, bytes, length) == 0) return true;
+    return false;
+}
+
+// Ends the segment in force at an ESC: a character its sub-decoder holds unfinished is
+// reported now rather than paired with the bytes of the escape sequence.
+int32_t EscapeSwitchedDecoder::EndSegment(ky_wchar*& out, ky_wchar* outEnd) {
+    ExternalDecoder& decoder = *decoders_[current_];
+    const int32_t result = decoder.Finish(out, outEnd);
+    if (result == kFinished) return kFinished;
+    if (result == kOutputFull) return kOutputFull;
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    decoder.UnfinishedInput(begin, end);
+    unfinished_.assign(begin, end);
+    decoder.Reset();
+    return result;
+}
+
+// Goes on with held escape bytes. kResolved: nothing is held any more. kNeedInput: the
+// input ended inside what may still be a designation. kStop: return `result`.
+EscapeSwitchedDecoder::Pending EscapeSwitchedDecoder::ResolveEscape(const unsigned char*& in,
+                                                                    const unsigned char* inEnd,
+                                                                    ky_wchar*& out,
+                                                                    ky_wchar* outEnd,
+                                                                    int32_t& result) {
+    while (escapeLength_ != 0 && !escapeWritten_) {
+        if (in == inEnd) return Pending::kNeedInput;
+        escape_[escapeLength_] = *in;
+        if (IsEscapePrefix(escape_, escapeLength_ + 1)) {
+            ++in;
+            if (++escapeLength_ < kEscapeLength) continue;
+            for (uint32_t i = 0; i < count_; ++i) {
+                if (std::memcmp(designations_[i].sequence, escape_, kEscapeLength) != 0) continue;
+                current_ = i;
+                decoders_[i]->Reset();
+                break;
+            }
+            escapeLength_ = 0;
+            return Pending::kResolved;
+        }
+        if (out == outEnd) {
+            result = kOutputFull;
+            return Pending::kStop;
+        }
+        *out++ = kEscape;
+        escapeWritten_ = true;
+    }
+    if (!escapeWritten_) return Pending::kResolved;
+    // The bytes after an ESC that starts nothing are text of the current set.
+    const unsigned char* held = escape_ + 1;
+    const unsigned char* const heldEnd = escape_ + escapeLength_;
+    const int32_t decoded = decoders_[current_]->Decode(held, heldEnd, out, outEnd);
+    const uint32_t left = static_cast<uint32_t>(heldEnd - held);
+    std::memmove(escape_ + 1, held, left);
+    escapeLength_ = left + 1;
+    if (left == 0) {
+        escapeLength_ = 0;
+        escapeWritten_ = false;
+    }
+    if (decoded == kInputExhausted) return Pending::kResolved;
+    result = decoded;
+    return Pending::kStop;
+}
+
+int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd,
+                                      ky_wchar*& out, ky_wchar* outEnd) {
+    int32_t result = kInputExhausted;
+    for (;;) {
+        switch (ResolveEscape(in, inEnd, out, outEnd, result)) {
+            case Pending::kNeedInput:
+                return kInputExhausted;
+            case Pending::kStop:
+                return result;
+            case Pending::kResolved:
+                break;
+        }
+        if (in == inEnd) return kInputExhausted;
+        const void* found = std::memchr(in, kEscape, static_cast<std::size_t>(inEnd - in));
+        const unsigned char* segmentEnd =
+            found != nullptr ? static_cast<const unsigned char*>(found) : inEnd;
+        if (segmentEnd != in) {
+            result = decoders_[current_]->Decode(in, segmentEnd, out, outEnd);
+            if (result != kInputExhausted) return result;
+            if (in == inEnd) return kInputExhausted;
+        }
+        result = EndSegment(out, outEnd);
+        if (result != kFinished) return result;
+        escape_[0] = *in++;
+        escapeLength_ = 1;
+    }
+}
+
+int32_t EscapeSwitchedDecoder::Finish(ky_wchar*& out, ky_wchar* outEnd) {
+    if (escapeLength_ != 0 && !escapeWritten_) {
+        // An escape sequence that the end of the input cut off.
+        unfinished_.assign(escape_, escape_ + escapeLength_);
+        escapeLength_ = 0;
+        return kIllegalByteSequence;
+    }
+    const unsigned char* none = nullptr;
+    int32_t result = kInputExhausted;
+    if (ResolveEscape(none, none, out, outEnd, result) == Pending::kStop) return result;
+    result = EndSegment(out, outEnd);
+    return result;
+}
+
+void EscapeSwitchedDecoder::UnfinishedInput(const unsigned char*& begin,
+                                            const unsigned char*& end) const {
+    begin = unfinished_.data();
+    end = unfinished_.data() + unfinished_.size();
+}
+
+void EscapeSwitchedDecoder::Reset() {
+    current_ = 0;
+    escapeLength_ = 0;
+    escapeWritten_ = false;
+    unfinished_.clear();
+    for (ExternalDecoder* decoder : decoders_)
+        decoder->Reset();
+}
+
+EscapeSwitchedEncoder::EscapeSwitchedEncoder(const EscapeSwitchedEncoding& encoding,
+                                             VarnelAllocator& allocator)
+    : designations_(encoding.Designations()), segments_(encoding.SegmentTable()) {
+    try {
+        for (uint32_t i = 0; i < encoding.DesignationCount(); ++i)
+            encoders_.push_back(designations_[i].encoding->CreateEncoder(allocator));
+    } catch (...) {
+        DeleteAll(encoders_);
+        throw;
+    }
+}
+
+EscapeSwitchedEncoder::~EscapeSwitchedEncoder() {
+    DeleteAll(encoders_);
+}
+
+int32_t EscapeSwitchedEncoder::ReturnToInitialState(unsigned char*& out, unsigned char* outEnd) {
+    if (current_ == 0) return kFinished;
+    if (outEnd - out < static_cast<std::ptrdiff_t>(kEscapeLength)) return kOutputFull;
+    std::memcpy(out, designations_[0].sequence, kEscapeLength);
+    out += kEscapeLength;
+    current_ = 0;
+    encoders_[0]->Reset();
+    return kFinished;
+}
+
+int32_t EscapeSwitchedEncoder::Finish(unsigned char*& out, unsigned char* outEnd) {
+    return ReturnToInitialState(out, outEnd);
+}
+
+// A unit without a code: back to designation 0 first, so that whatever is written for the
+// unit is read in it, then the unit is consumed and reported.
+int32_t EscapeSwitchedEncoder::Refuse(const ky_wchar*& in, unsigned char*& out,
+                                      unsigned char* outEnd) {
+    if (ReturnToInitialState(out, outEnd) == kOutputFull) return kOutputFull;
+    ++in;
+    return kCharacterNotInRepertoire;
+}
+
+// Writes the designation of `segment` and the one unit at `in`, or neither when the set has
+// no code for the unit.
+int32_t EscapeSwitchedEncoder::Switch(const ky_wchar*& in, unsigned char*& out,
+                                      unsigned char* outEnd, int32_t& budget, uint32_t segment) {
+    ExternalEncoder& encoder = *encoders_[segment];
+    encoder.Reset();
+    unsigned char bytes[16];
+    unsigned char* written = bytes;
+    const ky_wchar* probe = in;
+    const int32_t result =
+        encoder.Encode(probe, in + 1, written, bytes + sizeof bytes, EncodeBudget::kUnlimited);
+    if (result != kInputExhausted) {
+        encoder.Reset();
+        return result == kCharacterNotInRepertoire ? Refuse(in, out, outEnd) : result;
+    }
+    const std::ptrdiff_t length = written - bytes;
+    const std::ptrdiff_t closing = segment != 0 ? kEscapeLength : 0;
+    const std::ptrdiff_t bytesNeeded = kEscapeLength + length;
+    if (outEnd - out < bytesNeeded + closing) return kOutputFull;
+    if (budget != EncodeBudget::kUnlimited) {
+        if (exhausted_ || budget < bytesNeeded + closing) {
+            exhausted_ = true;
+            return kBudgetExhausted;
+        }
+        budget -= static_cast<int32_t>(bytesNeeded);
+    }
+    std::memcpy(out, designations_[segment].sequence, kEscapeLength);
+    std::memcpy(out + kEscapeLength, bytes, static_cast<std::size_t>(length));
+    out += bytesNeeded;
+    current_ = segment;
+    ++in;
+    return kInputExhausted;
+}
+
+// The units from `in` that stay in the current set, handed to its encoder at once. The
+// output end it gets leaves room for the escape back to designation 0.
+int32_t EscapeSwitchedEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd,
+                                         unsigned char*& out, unsigned char* outEnd,
+                                         int32_t& budget) {
+    const uint8_t* segments = segments_ + (current_ << 16);
+    const ky_wchar* runEnd = in;
+    while (runEnd != inEnd && segments[*runEnd] == current_ && *runEnd != kEscape)
+        ++runEnd;
+    const std::ptrdiff_t closing = current_ != 0 ? kEscapeLength : 0;
+    if (outEnd - out <= closing) return kOutputFull;
+    int32_t runBudget = budget;
+    if (budget != EncodeBudget::kUnlimited) {
+        if (exhausted_ || budget < closing) {
+            exhausted_ = true;
+            return kBudgetExhausted;
+        }
+        runBudget = budget - static_cast<int32_t>(closing);
+    }
+    unsigned char* const from = out;
+    const int32_t result =
+        encoders_[current_]->Encode(in, runEnd, out, outEnd - closing, runBudget);
+    if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
+    if (result == kBudgetExhausted) exhausted_ = true;
+    if (result != kCharacterNotInRepertoire) return result;
+    // Room for the escape was kept back.
+    ReturnToInitialState(out, outEnd);
+    return kCharacterNotInRepertoire;
+}
+
+int32_t EscapeSwitchedEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd,
+                                      unsigned char*& out, unsigned char* outEnd, int32_t budget) {
+    while (in != inEnd) {
+        if (outEnd - out < static_cast<std::ptrdiff_t>(kEscapeLength)) return kOutputFull;
+        const ky_wchar unit = *in;
+        // A raw ESC would be read as the start of a designation.
+        if (unit == kEscape) return Refuse(in, out, outEnd);
+        const uint32_t segment = segments_[(current_ << 16) + unit];
+        const int32_t result = segment == current_ ? EncodeRun(in, inEnd, out, outEnd, budget)
+                                                   : Switch(in, out, outEnd, budget, segment);
+        if (result != kInputExhausted) return result;
+    }
+    return kInputExhausted;
+}
+
+void EscapeSwitchedEncoder::Reset() {
+    current_ = 0;
+    exhausted_ = false;
+    for (ExternalEncoder* encoder : encoders_)
+        encoder->Reset();
+}
+
+}  // namespace varnel

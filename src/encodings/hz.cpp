@@ -1,0 +1,345 @@
+// HZ: GB 2312 pairs with the high bits cleared between "~{" and "~}".
+#include <varnel/encoding/encoding_names.h>
+#include <varnel/encoding/external_decoder.h>
+#include <varnel/encoding/external_encoder.h>
+#include <varnel/encodings/hz_encoding.h>
+
+#include <cstring>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+constexpr unsigned char kTilde = 0x7E;
+// The bytes a chunk of pairs is copied into, with the high bits set, for the GB 2312 decoder.
+constexpr std::size_t kChunk = 1024;
+
+enum HZState : uint16_t {
+    kASCIIMode = 0,
+    kAfterTilde = 1,
+    kAfterTildeCR = 2,
+    kGBMode = 3,
+    kAfterFirst = 4,
+    kGBAfterTilde = 5,
+    kGBAfterTildeCR = 6,
+};
+
+bool IsFirstOfPair(unsigned char byte) {
+    return byte >= 0x21 && byte <= 0x77;
+}
+
+bool IsSecondOfPair(unsigned char byte) {
+    return byte >= 0x21 && byte <= 0x7E;
+}
+
+class HZDecoder final : public ExternalDecoder {
+  public:
+    explicit HZDecoder(VarnelAllocator& allocator)
+        : machine_(HZStateMachine::Instance()),
+          gb_(dynamic_cast<const CodecEncoding&>(ExternalEncoding::GB2312())
+                  .CreateDecoder(allocator)) {}
+    ~HZDecoder() override { delete gb_; }
+    int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                   ky_wchar* outEnd) override;
+    int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
+    void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const override {
+        begin = unfinished_;
+        end = unfinished_ + unfinishedLength_;
+    }
+    void Reset() override {
+        state_ = kASCIIMode;
+        unfinishedLength_ = 0;
+        gb_->Reset();
+    }
+
+  private:
+    int32_t DecodePairs(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                        ky_wchar* outEnd);
+
+    const HZStateMachine& machine_;
+    ExternalDecoder* gb_;
+    uint16_t state_ = kASCIIMode;
+    unsigned char first_ = 0;
+    unsigned char unfinished_[2] = {};
+    uint32_t unfinishedLength_ = 0;
+};
+
+// Whole pairs from `in`, in chunks through the GB 2312 decoder.
+int32_t HZDecoder::DecodePairs(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                               ky_wchar* outEnd) {
+    unsigned char chunk[kChunk];
+    std::size_t length = 0;
+    const unsigned char* p = in;
+    while (inEnd - p >= 2 && length < kChunk && IsFirstOfPair(p[0]) && IsSecondOfPair(p[1])) {
+        chunk[length] = static_cast<unsigned char>(p[0] | 0x80);
+        chunk[length + 1] = static_cast<unsigned char>(p[1] | 0x80);
+        length += 2;
+        p += 2;
+    }
+    const unsigned char* from = chunk;
+    const int32_t result = gb_->Decode(from, chunk + length, out, outEnd);
+    in += from - chunk;
+    return result;
+}
+
+int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                          ky_wchar* outEnd) {
+    while (in != inEnd) {
+        if (state_ == kGBMode && inEnd - in >= 2 && IsFirstOfPair(in[0]) && IsSecondOfPair(in[1])) {
+            const int32_t result = DecodePairs(in, inEnd, out, outEnd);
+            if (result != kInputExhausted) return result;
+            continue;
+        }
+        if (out == outEnd) return kOutputFull;
+        const unsigned char byte = *in;
+        const ByteStateMachine::Transition& transition = machine_.Lookup(state_, byte);
+        if (transition.action == kHZIllegal &&
+            (state_ == kAfterTilde || state_ == kAfterFirst || state_ == kGBAfterTilde)) {
+            // The tilde or first byte before this byte is the problem; the byte itself is
+            // read afresh in the mode in force.
+            state_ = state_ == kAfterTilde ? kASCIIMode : kGBMode;
+            return kIllegalByteSequence;
+        }
+        ++in;
+        state_ = transition.next;
+        switch (transition.action) {
+            case kHZIllegal:
+                return kIllegalByteSequence;
+            case kHZAsciiByte:
+            case kHZGBModeByte:
+                *out++ = byte;
+                break;
+            case kHZTilde:
+                *out++ = kTilde;
+                break;
+            case kHZEnterGB:
+                gb_->Reset();
+                break;
+            case kHZFirstOfPair:
+                first_ = byte;
+                break;
+            case kHZSecondOfPair: {
+                const unsigned char pair[2] = {static_cast<unsigned char>(first_ | 0x80),
+                                               static_cast<unsigned char>(byte | 0x80)};
+                const unsigned char* p = pair;
+                const int32_t result = gb_->Decode(p, pair + 2, out, outEnd);
+                if (result == kOutputFull) {
+                    // Nothing was taken: read the second byte again with the first held.
+                    --in;
+                    state_ = kAfterFirst;
+                }
+                if (result != kInputExhausted) return result;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return kInputExhausted;
+}
+
+int32_t HZDecoder::Finish(ky_wchar*&, ky_wchar*) {
+    // A first byte of a pair, or a tilde, that the end of the input cut off.
+    if (state_ == kAfterFirst) {
+        unfinished_[0] = first_;
+        unfinishedLength_ = 1;
+        state_ = kGBMode;
+        return kIllegalByteSequence;
+    }
+    if (state_ == kAfterTilde || state_ == kGBAfterTilde) {
+        unfinished_[0] = kTilde;
+        unfinishedLength_ = 1;
+        state_ = state_ == kAfterTilde ? kASCIIMode : kGBMode;
+        return kIllegalByteSequence;
+    }
+    return kFinished;
+}
+
+class HZEncoder final : public ExternalEncoder {
+  public:
+    explicit HZEncoder(VarnelAllocator& allocator)
+        : gb_(dynamic_cast<const CodecEncoding&>(ExternalEncoding::GB2312())
+                  .CreateEncoder(allocator)) {}
+    ~HZEncoder() override { delete gb_; }
+    int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                   unsigned char* outEnd, int32_t budget) override;
+    int32_t Finish(unsigned char*& out, unsigned char* outEnd) override {
+        return ReturnToInitialState(out, outEnd);
+    }
+    int32_t ReturnToInitialState(unsigned char*& out, unsigned char* outEnd) override;
+    void Reset() override {
+        gbMode_ = false;
+        exhausted_ = false;
+        gb_->Reset();
+    }
+
+  private:
+    // Room kept back at the end of the output for the "~}" that closes GB mode.
+    static constexpr std::ptrdiff_t kClosing = 2;
+
+    bool Spend(int32_t& budget, int32_t bytes, int32_t reserve);
+    int32_t EnterGB(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
+                    int32_t& budget);
+    int32_t EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                      unsigned char* outEnd, int32_t& budget);
+
+    ExternalEncoder* gb_;
+    bool gbMode_ = false;
+    bool exhausted_ = false;
+};
+
+bool HZEncoder::Spend(int32_t& budget, int32_t bytes, int32_t reserve) {
+    if (budget == EncodeBudget::kUnlimited) return true;
+    if (exhausted_ || budget < bytes + reserve) {
+        exhausted_ = true;
+        return false;
+    }
+    budget -= bytes;
+    return true;
+}
+
+int32_t HZEncoder::ReturnToInitialState(unsigned char*& out, unsigned char* outEnd) {
+    if (!gbMode_) return kFinished;
+    if (outEnd - out < kClosing) return kOutputFull;
+    *out++ = kTilde;
+    *out++ = '}';
+    gbMode_ = false;
+    return kFinished;
+}
+
+// "~{" and the unit at `in`, or nothing when GB 2312 has no code for the unit.
+int32_t HZEncoder::EnterGB(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
+                           int32_t& budget) {
+    unsigned char pair[8];
+    unsigned char* written = pair;
+    const ky_wchar* probe = in;
+    const int32_t result =
+        gb_->Encode(probe, in + 1, written, pair + sizeof pair, EncodeBudget::kUnlimited);
+    if (result == kCharacterNotInRepertoire) {
+        ++in;
+        return result;
+    }
+    if (result != kInputExhausted) return result;
+    const std::ptrdiff_t length = written - pair;
+    if (outEnd - out < 2 + length + kClosing) return kOutputFull;
+    if (!Spend(budget, static_cast<int32_t>(2 + length), kClosing)) return kBudgetExhausted;
+    *out++ = kTilde;
+    *out++ = '{';
+    for (std::ptrdiff_t i = 0; i < length; ++i)
+        *out++ = static_cast<unsigned char>(pair[i] & 0x7F);
+    gbMode_ = true;
+    ++in;
+    return kInputExhausted;
+}
+
+// A run of units above U+007F in GB mode, through the GB 2312 encoder at once.
+int32_t HZEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                             unsigned char* outEnd, int32_t& budget) {
+    const ky_wchar* runEnd = in;
+    while (runEnd != inEnd && *runEnd > 0x7F)
+        ++runEnd;
+    int32_t runBudget = budget;
+    if (budget != EncodeBudget::kUnlimited) {
+        if (exhausted_ || budget < kClosing) {
+            exhausted_ = true;
+            return kBudgetExhausted;
+        }
+        runBudget = budget - static_cast<int32_t>(kClosing);
+    }
+    unsigned char* const from = out;
+    const int32_t result = gb_->Encode(in, runEnd, out, outEnd - kClosing, runBudget);
+    for (unsigned char* p = from; p != out; ++p)
+        *p &= 0x7F;
+    if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
+    if (result == kBudgetExhausted) exhausted_ = true;
+    // Back to ASCII before the problem, so a substitute is read as itself; room was kept.
+    if (result == kCharacterNotInRepertoire) ReturnToInitialState(out, outEnd);
+    return result;
+}
+
+int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                          unsigned char* outEnd, int32_t budget) {
+    while (in != inEnd) {
+        // The most an ASCII unit writes: "~}" and "~~".
+        if (outEnd - out < 4) return kOutputFull;
+        const ky_wchar unit = *in;
+        if (unit > 0x7F) {
+            const int32_t result = gbMode_ ? EncodeRun(in, inEnd, out, outEnd, budget)
+                                           : EnterGB(in, out, outEnd, budget);
+            if (result != kInputExhausted) return result;
+            continue;
+        }
+        const int32_t length = (gbMode_ ? 2 : 0) + (unit == kTilde ? 2 : 1);
+        if (!Spend(budget, length, 0)) return kBudgetExhausted;
+        ++in;
+        if (gbMode_) {
+            *out++ = kTilde;
+            *out++ = '}';
+            gbMode_ = false;
+        }
+        if (unit == kTilde) *out++ = kTilde;
+        *out++ = static_cast<unsigned char>(unit);
+    }
+    return kInputExhausted;
+}
+
+}  // namespace
+
+const HZStateMachine& HZStateMachine::Instance() {
+    static const HZStateMachine machine;
+    return machine;
+}
+
+HZStateMachine::HZStateMachine() : ByteStateMachine(7, Transition{kHZIllegal, kASCIIMode}) {
+    // ASCII mode.
+    SetTransitionRange(kASCIIMode, 0x00, 0x7F, kHZAsciiByte, kASCIIMode);
+    SetTransition(kASCIIMode, 0x7E, kHZNoOutput, kAfterTilde);
+    // After a tilde.
+    SetTransition(kAfterTilde, 0x7E, kHZTilde, kASCIIMode);
+    SetTransition(kAfterTilde, '{', kHZEnterGB, kGBMode);
+    SetTransition(kAfterTilde, 0x0A, kHZNoOutput, kASCIIMode);
+    SetTransition(kAfterTilde, 0x0D, kHZNoOutput, kAfterTildeCR);
+    // After a tilde and CR.
+    SetTransitionRange(kAfterTildeCR, 0x00, 0x7F, kHZAsciiByte, kASCIIMode);
+    SetTransition(kAfterTildeCR, 0x0A, kHZNoOutput, kASCIIMode);
+    // GB mode before a pair.
+    SetAllTransitions(kGBMode, kHZIllegal, kGBMode);
+    SetTransitionRange(kGBMode, 0x00, 0x20, kHZGBModeByte, kGBMode);
+    SetTransitionRange(kGBMode, 0x21, 0x77, kHZFirstOfPair, kAfterFirst);
+    SetTransition(kGBMode, 0x7E, kHZNoOutput, kGBAfterTilde);
+    // After the first byte of a pair.
+    SetAllTransitions(kAfterFirst, kHZIllegal, kGBMode);
+    SetTransitionRange(kAfterFirst, 0x21, 0x7E, kHZSecondOfPair, kGBMode);
+    // After a tilde in GB mode.
+    SetAllTransitions(kGBAfterTilde, kHZIllegal, kGBMode);
+    SetTransition(kGBAfterTilde, 0x7E, kHZTilde, kGBMode);
+    SetTransition(kGBAfterTilde, '}', kHZLeaveGB, kASCIIMode);
+    SetTransition(kGBAfterTilde, 0x0A, kHZNoOutput, kGBMode);
+    SetTransition(kGBAfterTilde, 0x0D, kHZNoOutput, kGBAfterTildeCR);
+    // After a tilde and CR in GB mode.
+    SetAllTransitions(kGBAfterTildeCR, kHZIllegal, kGBMode);
+    SetTransitionRange(kGBAfterTildeCR, 0x00, 0x7F, kHZGBModeByte, kGBMode);
+    SetTransitionRange(kGBAfterTildeCR, 0x21, 0x77, kHZFirstOfPair, kAfterFirst);
+    SetTransition(kGBAfterTildeCR, 0x0A, kHZNoOutput, kGBMode);
+}
+
+HZGB2312Encoding::HZGB2312Encoding()
+    : CodecEncoding(TextEncodingID::HZGB2312(),
+                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).names,
+                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).mimeName,
+                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).codePage) {}
+
+ExternalDecoder* HZGB2312Encoding::CreateDecoder(VarnelAllocator& allocator) const {
+    return new (allocator) HZDecoder(allocator);
+}
+
+ExternalEncoder* HZGB2312Encoding::CreateEncoder(VarnelAllocator& allocator) const {
+    return new (allocator) HZEncoder(allocator);
+}
+
+ExternalEncoding& ExternalEncoding::HZGB2312() {
+    static HZGB2312Encoding encoding;
+    return encoding;
+}
+
+}  // namespace varnel
