@@ -81,13 +81,14 @@ class ISO2022KRDecoder final : public ExternalDecoder {
     uint32_t heldLength_ = 0;
 };
 
-// The held bytes turned out to be text: each is its own unit.
+// The held bytes turned out to be text: each is its own unit, as many as there is room for.
 bool ISO2022KRDecoder::WriteHeld(ky_wchar*& out, ky_wchar* outEnd) {
-    if (outEnd - out < static_cast<std::ptrdiff_t>(heldLength_)) return false;
-    for (uint32_t i = 0; i < heldLength_; ++i)
-        *out++ = held_[i];
-    heldLength_ = 0;
-    return true;
+    uint32_t written = 0;
+    while (written < heldLength_ && out != outEnd)
+        *out++ = held_[written++];
+    std::memmove(held_, held_ + written, heldLength_ - written);
+    heldLength_ -= written;
+    return heldLength_ == 0;
 }
 
 int32_t ISO2022KRDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd,
