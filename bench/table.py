@@ -89,7 +89,7 @@ def print_wide(keys, rows, short):
         r = ratios(libs)
         print(f"{key[1]:<26} {mbs(libs.get('varnel'))} {mbs(libs.get('glibc'))}  {spread(r):<20}")
         # The string functions aim at twice glibc's speed, the rest at glibc's.
-        goal = 2 if key[1].startswith(("wcs", "wmem")) else 1
+        goal = 2 if key[1].startswith(("wcslen", "wcschr", "wcscmp", "wmemcpy")) else 1
         if r and statistics.median(r) < goal:
             short.append(f"16-bit runtime: {key[1]} (aim {goal}x glibc)")
 

@@ -1,6 +1,5 @@
 #include "wide/unit_scan.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #if !defined(VARNEL_PORTABLE) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -138,37 +137,25 @@ __attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS inline __m256i AgreeAvx2(con
                                _mm256_cmpeq_epi16(va, vb));
 }
 
-// Bytes from p to the end of its page.
-uintptr_t ToPageEnd(const void* p) {
-    return 4096 - (reinterpret_cast<uintptr_t>(p) & 4095);
-}
-
-// Blocks of both strings at the same offset, unaligned, four at a time, as far as neither
-// string's blocks reach into a next page; the units up to the nearer page end are compared
-// one by one, and the blocks start again behind it.
+// Blocks of both strings at the same offset, unaligned, four at a time; where a block of
+// either string could cross into the next page, its units are compared one by one instead.
 __attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS std::size_t DifferenceAvx2(const ky_wchar* a,
                                                                                const ky_wchar* b) {
-    std::size_t i = 0;
-    for (;;) {
-        const uintptr_t room = std::min(ToPageEnd(a + i), ToPageEnd(b + i));
-        const std::size_t blocksEnd = i + (room / 128) * 64;
-        for (; i < blocksEnd; i += 64) {
-            const __m256i all = _mm256_and_si256(
-                _mm256_and_si256(AgreeAvx2(a + i, b + i), AgreeAvx2(a + i + 16, b + i + 16)),
-                _mm256_and_si256(AgreeAvx2(a + i + 32, b + i + 32),
-                                 AgreeAvx2(a + i + 48, b + i + 48)));
-            if (_mm256_movemask_epi8(all) == -1) continue;
-            for (std::size_t j = i;; j += 16) {
-                const uint32_t mask =
-                    ~static_cast<uint32_t>(_mm256_movemask_epi8(AgreeAvx2(a + j, b + j)));
-                if (mask != 0) return j + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    for (std::size_t i = 0;; i += 64) {
+        if (NearPageEnd(a + i, 128) || NearPageEnd(b + i, 128)) {
+            for (std::size_t j = i; j < i + 64; ++j) {
+                if (a[j] != b[j] || a[j] == 0) return j;
             }
+            continue;
         }
-        // Up to and past the nearer page end, unit by unit (a whole unit may straddle it
-        // only at an odd address, which the loop steps over as well).
-        const std::size_t stop = i + (room % 128) / 2 + 1;
-        for (; i < stop; ++i) {
-            if (a[i] != b[i] || a[i] == 0) return i;
+        const __m256i all = _mm256_and_si256(
+            _mm256_and_si256(AgreeAvx2(a + i, b + i), AgreeAvx2(a + i + 16, b + i + 16)),
+            _mm256_and_si256(AgreeAvx2(a + i + 32, b + i + 32), AgreeAvx2(a + i + 48, b + i + 48)));
+        if (_mm256_movemask_epi8(all) == -1) continue;
+        for (std::size_t j = i;; j += 16) {
+            const uint32_t mask =
+                ~static_cast<uint32_t>(_mm256_movemask_epi8(AgreeAvx2(a + j, b + j)));
+            if (mask != 0) return j + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
         }
     }
 }
