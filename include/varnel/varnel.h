@@ -2,6 +2,7 @@
 #pragma once
 
 #include <varnel/chardata/chardata.h>
+#include <varnel/collation/collation.h>
 #include <varnel/conversion/conversion.h>
 #include <varnel/encoding/encoding.h>
 #include <varnel/encodings/encodings.h>
