@@ -47,6 +47,7 @@ const Named kAll[] = {
     {"lf", Factory<ToLFTransform>()},
     {"ps", Factory<ToParagraphSeparatorTransform>()},
     {"ls", Factory<ToLineSeparatorTransform>()},
+    {"latin-number", Factory<ToLatinNumberTransform>()},
 };
 
 // A text of pieces that each transform acts on, in an order that shifts by one unit per round
@@ -75,6 +76,8 @@ Units MixedText() {
         u"\uFE8D",
         u"\u1FBD",
         u"x",
+        u"\u4E09\u4E07\u4E94\u5343",
+        u"\u4E00\u5146",
     };
     Units text;
     for (int round = 0; text.size() < 6000; ++round) {

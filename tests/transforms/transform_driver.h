@@ -34,6 +34,19 @@ Units Transformed(const TransformFactory& make, const Units& units, std::size_t 
                   std::size_t take = 0, const CharacterTest& test = AnyCharacterProperty,
                   const InternalEncoding& encoding = InternalEncoding::Unicode());
 
+// `units` through the transform, the upstream publishing them in ranges that end at each of
+// `cuts` (ascending positions inside the text) and then the rest.
+Units TransformedWithCuts(const TransformFactory& make, const Units& units,
+                          const std::vector<std::size_t>& cuts,
+                          const CharacterTest& test = AnyCharacterProperty);
+
+// Empty when the transform gives `expected` for `units` as one range, cut in two at every
+// position, cut in three at every pair of positions (for texts up to 40 units) and one unit
+// per range with the reader taking one unit per step; otherwise the first difference.
+std::string SameAtEverySplit(const TransformFactory& make, const Units& units,
+                             const Units& expected,
+                             const CharacterTest& test = AnyCharacterProperty);
+
 // Units from a UTF-16 literal.
 Units U(const std::u16string& text);
 // Every code of the BMP once, in order.

@@ -7,6 +7,7 @@
 #include <varnel/transforms/compose_transform.h>
 #include <varnel/transforms/decompose_transform.h>
 #include <varnel/transforms/kana_transforms.h>
+#include <varnel/transforms/latin_number_transform.h>
 #include <varnel/transforms/line_end_transforms.h>
 #include <varnel/transforms/mark_transforms.h>
 #include <varnel/transforms/select_transforms.h>
