@@ -75,15 +75,31 @@ const ky_wchar* CopyPlainUnits(const ky_wchar* p, const ky_wchar* stop,
         lasts[i] = _mm_set1_epi16(static_cast<short>(ranges[i].limit - ranges[i].first - 1));
     }
     const __m128i zero = _mm_setzero_si128();
-    for (; stop - p >= 8; p += 8, dst += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+    const auto hits = [&](__m128i v) {
         __m128i hit = zero;
         for (std::size_t i = 0; i < N; ++i) {
             const __m128i offset = _mm_sub_epi16(v, firsts[i]);
             hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(offset, lasts[i]), zero));
         }
-        const int mask = _mm_movemask_epi8(hit);
+        return hit;
+    };
+    // Sixteen units a step while they last: one test of both halves' hits together.
+    for (; stop - p >= 16; p += 16, dst += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), b);
+        const __m128i hitA = hits(a);
+        const __m128i hitB = hits(b);
+        if (_mm_movemask_epi8(_mm_or_si128(hitA, hitB)) == 0) continue;
+        const int maskA = _mm_movemask_epi8(hitA);
+        if (maskA != 0) return p + __builtin_ctz(static_cast<unsigned>(maskA)) / 2;
+        return p + 8 + __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(hitB))) / 2;
+    }
+    for (; stop - p >= 8; p += 8, dst += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+        const int mask = _mm_movemask_epi8(hits(v));
         if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
     }
 #endif
