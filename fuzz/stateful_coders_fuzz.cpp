@@ -75,7 +75,8 @@ std::vector<int64_t> Run(Coder& coder, const std::vector<In>& input,
         }
     }
     for (int guard = 0;; ++guard) {
-        Require(guard < 8);
+        // ISO-2022-KR writes a line it held back from Finish, a step at a time in little room.
+        Require(guard < 8 + 4 * static_cast<int>(input.size()));
         Out* out = buffer.data();
         const int32_t result = coder.Finish(out, buffer.data() + room);
         for (Out* p = buffer.data(); p != out; ++p)

@@ -154,9 +154,27 @@ int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned c
         }
         result = EndSegment(out, outEnd);
         if (result != kFinished) return result;
+        if (inEnd - in >= static_cast<std::ptrdiff_t>(kEscapeLength) && TakeEscape(in, out, outEnd))
+            continue;
         escape_[0] = *in++;
         escapeLength_ = 1;
     }
+}
+
+// The usual case of an ESC with all its bytes in the input: the designation it makes current,
+// or U+001B with the bytes after it left to the current set. False when there is no room.
+bool EscapeSwitchedDecoder::TakeEscape(const unsigned char*& in, ky_wchar*& out, ky_wchar* outEnd) {
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (std::memcmp(designations_[i].sequence, in, kEscapeLength) != 0) continue;
+        current_ = i;
+        decoders_[i]->Reset();
+        in += kEscapeLength;
+        return true;
+    }
+    if (out == outEnd) return false;
+    *out++ = kEscape;
+    ++in;
+    return true;
 }
 
 int32_t EscapeSwitchedDecoder::Finish(ky_wchar*& out, ky_wchar* outEnd) {

@@ -4,6 +4,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/hz_encoding.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,19 @@ int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, 
             continue;
         }
         if (out == outEnd) return kOutputFull;
+        if (state_ == kASCIIMode && *in < kTilde) {
+            // A run of ASCII other than the tilde is itself, without the machine.
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(inEnd - in),
+                                                        static_cast<std::size_t>(outEnd - out));
+            std::size_t i = 0;
+            while (i < n && in[i] < kTilde) {
+                out[i] = in[i];
+                ++i;
+            }
+            in += i;
+            out += i;
+            continue;
+        }
         const unsigned char byte = *in;
         const ByteStateMachine::Transition& transition = machine_.Lookup(state_, byte);
         if (transition.action == kHZIllegal &&

@@ -6,6 +6,7 @@
 #include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/encodings/iso2022_encodings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,6 +69,7 @@ class ISO2022KRDecoder final : public ExternalDecoder {
     void Reset() override {
         state_ = kBeforeHeader;
         heldLength_ = 0;
+        heldIsText_ = false;
     }
 
   private:
@@ -79,6 +81,8 @@ class ISO2022KRDecoder final : public ExternalDecoder {
     // pair waiting for the byte after it.
     unsigned char held_[4] = {};
     uint32_t heldLength_ = 0;
+    // The held start of a header turned out to be text, and is still to be written.
+    bool heldIsText_ = false;
 };
 
 // The held bytes turned out to be text: each is its own unit, as many as there is room for.
@@ -95,6 +99,11 @@ int32_t ISO2022KRDecoder::Decode(const unsigned char*& in, const unsigned char* 
                                  ky_wchar*& out, ky_wchar* outEnd) {
     while (in != inEnd) {
         if (out == outEnd) return kOutputFull;
+        if (heldIsText_) {
+            if (!WriteHeld(out, outEnd)) return kOutputFull;
+            heldIsText_ = false;
+            continue;
+        }
         const unsigned char byte = *in;
         if (state_ == kBeforeHeader) {
             if (heldLength_ != 0 || byte == kEscape) {
@@ -107,11 +116,35 @@ int32_t ISO2022KRDecoder::Decode(const unsigned char*& in, const unsigned char* 
                     }
                     continue;
                 }
-                if (!WriteHeld(out, outEnd)) return kOutputFull;
+                heldIsText_ = true;
                 continue;
             }
             *out++ = byte;
             ++in;
+            continue;
+        }
+        if (state_ == kASCII && byte != kShiftOut) {
+            // A run of text up to the next shift out is itself.
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(inEnd - in),
+                                                        static_cast<std::size_t>(outEnd - out));
+            std::size_t i = 0;
+            while (i < n && in[i] != kShiftOut) {
+                out[i] = in[i];
+                ++i;
+            }
+            in += i;
+            out += i;
+            continue;
+        }
+        if (state_ == kKorean && heldLength_ == 0 && inEnd - in >= 2 && IsPairByte(byte) &&
+            IsPairByte(in[1])) {
+            // A run of pairs, one load each.
+            while (out != outEnd && inEnd - in >= 2 && IsPairByte(in[0]) && IsPairByte(in[1])) {
+                const ky_wchar unit = tables_.decode[(in[0] - 0x21) * 94 + (in[1] - 0x21)];
+                in += 2;
+                if (unit == kNoCharacter) return kNoCharacterDefined;
+                *out++ = unit;
+            }
             continue;
         }
         if (state_ == kASCII) {
@@ -151,6 +184,7 @@ int32_t ISO2022KRDecoder::Decode(const unsigned char*& in, const unsigned char* 
 
 int32_t ISO2022KRDecoder::Finish(ky_wchar*& out, ky_wchar* outEnd) {
     if (!WriteHeld(out, outEnd)) return kOutputFull;
+    heldIsText_ = false;
     return kFinished;
 }
 

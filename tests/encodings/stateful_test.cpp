@@ -89,6 +89,8 @@ TEST(Stateful, DecodesTheirByteForms) {
 
         {E::ISO2022KR, "bytes before the header", "ab\x0e\x1b", T({'a', 'b', 0x0E, 0x1B})},
         {E::ISO2022KR, "one pair", "\x1b$)C\x0e\x30\x21\x0f.", T({0xAC00, '.'})},
+        {E::ISO2022KR, "a header broken off by a byte that continues it elsewhere",
+         "\x1b$))C\x0e\x30\x21", T({0x1B, '$', ')', ')', 'C', 0x0E, '0', '!'})},
         {E::ISO2022KR, "a header cut off at the end", "\x1b$)", T({0x1B, '$', ')'})},
         {E::ISO2022KR, "bytes outside pairs", "\x1b$)C\x0e\x30 \x30\x21\x80",
          T({'0', ' ', 0xAC00, 0x80})},

@@ -66,6 +66,7 @@ class EscapeSwitchedDecoder final : public ExternalDecoder {
     Pending ResolveEscape(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                           ky_wchar* outEnd, int32_t& result);
     int32_t EndSegment(ky_wchar*& out, ky_wchar* outEnd);
+    bool TakeEscape(const unsigned char*& in, ky_wchar*& out, ky_wchar* outEnd);
     bool IsEscapePrefix(const unsigned char* bytes, uint32_t length) const;
 
     const Designation* designations_;
