@@ -48,6 +48,10 @@ const Named kAll[] = {
     {"ps", Factory<ToParagraphSeparatorTransform>()},
     {"ls", Factory<ToLineSeparatorTransform>()},
     {"latin-number", Factory<ToLatinNumberTransform>()},
+    {"entities",
+     [](Char16Source& s, const InternalEncoding& e, const CharacterTest&) {
+         return std::unique_ptr<Char16Source>(new FromSGMLEntityTransform(s, e));
+     }},
 };
 
 // A text of pieces that each transform acts on, in an order that shifts by one unit per round
@@ -78,6 +82,7 @@ Units MixedText() {
         u"x",
         u"\u4E09\u4E07\u4E94\u5343",
         u"\u4E00\u5146",
+        u"&eacute;&amp&#x263A;",
     };
     Units text;
     for (int round = 0; text.size() < 6000; ++round) {

@@ -11,6 +11,8 @@
 #include <varnel/transforms/line_end_transforms.h>
 #include <varnel/transforms/mark_transforms.h>
 #include <varnel/transforms/select_transforms.h>
+#include <varnel/transforms/sgml_behavior.h>
+#include <varnel/transforms/sgml_entity_transform.h>
 #include <varnel/transforms/simple_transform.h>
 #include <varnel/transforms/unicode_transform.h>
 #include <varnel/transforms/width_transforms.h>
