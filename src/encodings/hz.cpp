@@ -277,6 +277,19 @@ int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned c
         // The most an ASCII unit writes: "~}" and "~~".
         if (outEnd - out < 4) return kOutputFull;
         const ky_wchar unit = *in;
+        if (!gbMode_ && unit < kTilde && budget == EncodeBudget::kUnlimited) {
+            // A run of ASCII other than the tilde is written as itself.
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(inEnd - in),
+                                                        static_cast<std::size_t>(outEnd - out - 3));
+            std::size_t i = 0;
+            while (i < n && in[i] < kTilde) {
+                out[i] = static_cast<unsigned char>(in[i]);
+                ++i;
+            }
+            in += i;
+            out += i;
+            continue;
+        }
         if (unit > 0x7F) {
             const int32_t result = gbMode_ ? EncodeRun(in, inEnd, out, outEnd, budget)
                                            : EnterGB(in, out, outEnd, budget);
