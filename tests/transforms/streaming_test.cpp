@@ -48,6 +48,8 @@ const Named kAll[] = {
     {"ps", Factory<ToParagraphSeparatorTransform>()},
     {"ls", Factory<ToLineSeparatorTransform>()},
     {"latin-number", Factory<ToLatinNumberTransform>()},
+    {"kunrei", Factory<KanaToKunreiRomajiTransform>()},
+    {"hepburn", Factory<KanaToHebonRomajiTransform>()},
     {"entities",
      [](Char16Source& s, const InternalEncoding& e, const CharacterTest&) {
          return std::unique_ptr<Char16Source>(new FromSGMLEntityTransform(s, e));
@@ -83,6 +85,7 @@ Units MixedText() {
         u"\u4E09\u4E07\u4E94\u5343",
         u"\u4E00\u5146",
         u"&eacute;&amp&#x263A;",
+        u"\u307E\u3063\u3061\u3083\u30FC",
     };
     Units text;
     for (int round = 0; text.size() < 6000; ++round) {

@@ -6,6 +6,7 @@
 #include <varnel/transforms/chinese_transforms.h>
 #include <varnel/transforms/compose_transform.h>
 #include <varnel/transforms/decompose_transform.h>
+#include <varnel/transforms/kana_to_romaji_transform.h>
 #include <varnel/transforms/kana_transforms.h>
 #include <varnel/transforms/latin_number_transform.h>
 #include <varnel/transforms/line_end_transforms.h>
