@@ -22,6 +22,14 @@ VarnelBehavior* DecodingSource::SetBehavior(VarnelBehavior* behavior) {
     return EncodingReporter::SetBehavior(behavior);
 }
 
+void DecodingSource::Reset() {
+    decoder_->Reset();
+    pendingInput_.Clear();
+    pendingOutput_.Clear();
+    holdsInsertedInput_ = false;
+    position = limit = nullptr;
+}
+
 void DecodingSource::InsertInput(const unsigned char* begin, const unsigned char* end) {
     pendingInput_.Assign(begin, end);
 }

@@ -54,6 +54,14 @@ VarnelBehavior* EncodingSource::SetBehavior(VarnelBehavior* behavior) {
     return CharSource::SetBehavior(behavior);
 }
 
+void EncodingSource::Reset() {
+    encoder_->Reset();
+    pendingInput_.Clear();
+    pendingOutput_.Clear();
+    pendingShiftBytes_ = 0;
+    position = limit = nullptr;
+}
+
 void EncodingSource::InsertInput(const ky_wchar* begin, const ky_wchar* end) {
     pendingInput_.Assign(begin, end);
 }

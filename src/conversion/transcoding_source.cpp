@@ -19,6 +19,11 @@ VarnelBehavior* TranscodingSource::SetBehavior(VarnelBehavior* behavior) {
     return Char16Source::SetBehavior(behavior);
 }
 
+void TranscodingSource::Reset() {
+    transcoder_->Reset();
+    position = limit = nullptr;
+}
+
 bool TranscodingSource::FillBuffer() {
     ky_wchar* out = buffer_;
     ky_wchar* const outEnd = buffer_ + kBufferUnits;

@@ -28,6 +28,15 @@ VarnelBehavior* BasicProxySource<Source, Unit>::SetBehavior(VarnelBehavior* beha
 }
 
 template <class Source, class Unit>
+void BasicProxySource<Source, Unit>::Reset() {
+    owned_.ResetAll();
+    exhausted_ = false;
+    origin_ = nullptr;
+    originBegin_ = originLimit_ = nullptr;
+    this->position = this->limit = nullptr;
+}
+
+template <class Source, class Unit>
 void BasicProxySource<Source, Unit>::ReturnConsumedPoint() {
     if (this->position == nullptr || origin_ != proxy_) return;
     if (!Within(this->position, originBegin_, originLimit_)) return;

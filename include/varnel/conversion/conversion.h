@@ -3,6 +3,7 @@
 
 #include <varnel/conversion/behavior.h>
 #include <varnel/conversion/conversion_problem.h>
+#include <varnel/conversion/convert_buffer.h>
 #include <varnel/conversion/decoding_sink.h>
 #include <varnel/conversion/decoding_source.h>
 #include <varnel/conversion/encoding_converter.h>

@@ -48,6 +48,9 @@ class DecodingSource final : public EncodingReporter, public ProblemSolver_8_to_
     // The decoder's behavior, then the stream's.
     VarnelBehavior* SetBehavior(VarnelBehavior* behavior) override;
 
+    // Back to a new text: the coder's initial state, nothing pending or published.
+    void Reset() override;
+
   protected:
     bool FillBuffer() override;
 

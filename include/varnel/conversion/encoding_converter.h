@@ -12,6 +12,11 @@
 // converter takes over the behavior of the stream it reads from or writes into. SetBehavior on
 // the converter reaches every stage and their decoders and encoders.
 //
+// A source converter converts the next text without being rebuilt: point its input at the text
+// and call Reset(), which returns every stage, decoder and encoder to its initial state and
+// forgets the end of data, pending inserted units and anything a throwing handler left. Sink
+// converters start afresh after Finish().
+//
 // Converters are not copyable: a copy would share, and delete again, stages placed in the
 // other converter's arena.
 #pragma once

@@ -48,6 +48,9 @@ class EncodingSource final : public CharSource, public ProblemSolver_16_to_8 {
     // The encoder's behavior, then the stream's.
     VarnelBehavior* SetBehavior(VarnelBehavior* behavior) override;
 
+    // Back to a new text: the coder's initial state, nothing pending or published.
+    void Reset() override;
+
   protected:
     bool FillBuffer() override;
 

@@ -32,6 +32,9 @@ class TranscodingSource final : public Char16Source {
 
     VarnelBehavior* SetBehavior(VarnelBehavior* behavior) override;
 
+    // Back to a new text: the coder's initial state, nothing pending or published.
+    void Reset() override;
+
   protected:
     bool FillBuffer() override;
 

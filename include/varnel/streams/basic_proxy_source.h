@@ -28,6 +28,10 @@ class BasicProxySource : public virtual Source {
     // this proxy's previous behavior. The upstream is told only if it is owned.
     VarnelBehavior* SetBehavior(VarnelBehavior* behavior) override;
 
+    // Resets the owned objects and forgets the published range and a reported end of data.
+    // An upstream that is not owned (the caller's input) is left as it stands.
+    void Reset() override;
+
   protected:
     // The proxy's behavior is not adopted here (SetProxy does adopt it).
     explicit BasicProxySource(Source* proxy) : proxy_(proxy) {}

@@ -34,6 +34,13 @@ class Char16Source : public VarnelPlaceable, public virtual VarnelActor {
         if (p != nullptr) position = p;
     }
 
+    // Forgets what this source has read, so that the next GetBuffer starts a new text: the
+    // published range, a reported end of data and, in a converting source, the decoder's or
+    // encoder's state and any pending inserted units. A source that reads another does not
+    // reset that one unless it owns it: the caller points its own input at the next text. A
+    // source over the caller's memory has nothing of its own to forget and keeps this default.
+    virtual void Reset() {}
+
   protected:
     // A proxy republishes its upstream's range and tells it how far its own consumer got,
     // which needs the upstream's published range and FillBuffer.

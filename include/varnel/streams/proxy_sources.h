@@ -8,7 +8,7 @@
 // first object recorded in a slot wins) and deletes them in its destructor in slot order:
 // first, second, second 16-bit. The upstream itself is not owned unless it is also recorded.
 //
-// End of data is sticky: once the upstream has reported it, the proxy reports it for good,
+// End of data is sticky: once the upstream has reported it, the proxy reports it until Reset,
 // even after SetProxy. Without an upstream the proxy reports end of data (not sticky).
 //
 // Proxies are not copyable: a copy would give the owned objects two owners.

@@ -38,6 +38,13 @@ class OwnedSlots {
         if (second16_ != nullptr) second16_->Finish();
     }
 
+    // Sources only: resets the owned objects in slot order.
+    void ResetAll() {
+        if (first_ != nullptr) first_->Reset();
+        if (second_ != nullptr) second_->Reset();
+        if (second16_ != nullptr) second16_->Reset();
+    }
+
     void SetBehavior(VarnelBehavior* behavior) {
         if (first_ != nullptr) first_->SetBehavior(behavior);
         if (second_ != nullptr) second_->SetBehavior(behavior);
