@@ -63,11 +63,12 @@ TEST(UnicodeByteEncodings, Names) {
     EXPECT_STREQ(TextEncoding::Lookup("Unicode20:BOM:UTF8")->Name(), "Unicode20:BOM:UTF8");
     EXPECT_FALSE(ExternalEncoding::Unicode20ByteStream().IsByteOriented());
     EXPECT_TRUE(ExternalEncoding::Unicode20UTF8().IsByteOriented());
-    // Six variations over four internal encodings would make 24; UTF-7 and Java are not here.
+    // Six variations (UCS-2 in three byte orders, UTF-8, UTF-7, Java) over four internal
+    // encodings.
     uint32_t variants = 0;
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i)
         variants += ExternalEncoding::Lookup(i)->IsVariantEncoding() ? 1 : 0;
-    EXPECT_EQ(variants, 16u);
+    EXPECT_EQ(variants, 24u);
     EXPECT_EQ(InternalEncoding::Count(), 4u);
 }
 
