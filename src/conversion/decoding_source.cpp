@@ -5,6 +5,8 @@
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/streams/char_source.h>
 
+#include "conversion/built_in_behavior.h"
+
 namespace varnel {
 
 DecodingSource::DecodingSource(CharSource& input, const ExternalEncoding& external,
@@ -76,6 +78,16 @@ void DecodingSource::Report(int32_t result, const unsigned char* start,
     }
 }
 
+void DecodingSource::Replace(ky_wchar*& out, ky_wchar* outEnd) {
+    // What the built-in handler's InsertOutput leads to: the unit comes out next, or first on
+    // the next refill when the buffer is full.
+    if (out != outEnd) {
+        *out++ = detail::kReplacementCharacter;
+        return;
+    }
+    pendingOutput_.Assign(&detail::kReplacementCharacter, &detail::kReplacementCharacter + 1);
+}
+
 bool DecodingSource::FillBuffer() {
     ky_wchar* out = buffer_;
     ky_wchar* const outEnd = buffer_ + kBufferUnits;
@@ -89,8 +101,13 @@ bool DecodingSource::FillBuffer() {
             const unsigned char* end = nullptr;
             int32_t result;
             if (input_.GetBuffer(begin, end)) {
+                // Asked per range, not per byte: the input's GetBuffer is the only outside
+                // code that runs between problems answered by the built-in behavior.
+                const bool replaces = detail::IsBuiltInBehavior(*GetBehavior());
                 const unsigned char* in = begin;
+                decoder_->SetReplacesProblems(replaces && !holdsInsertedInput_);
                 result = decoder_->Decode(in, end, out, outEnd);
+                decoder_->SetReplacesProblems(false);
                 input_.DoneWith(in);
                 const bool onlyInserted = holdsInsertedInput_ && in == begin;
                 if (in != begin) holdsInsertedInput_ = false;
@@ -99,7 +116,11 @@ bool DecodingSource::FillBuffer() {
                     // held; if those were inserted, it is dropped unreported (reporting it
                     // would let a handler that inserts them again loop for ever).
                     holdsInsertedInput_ = false;
-                    if (!onlyInserted) Report(result, begin, in, end, out);
+                    if (onlyInserted) continue;
+                    if (replaces)
+                        Replace(out, outEnd);
+                    else
+                        Report(result, begin, in, end, out);
                     continue;
                 }
             } else {
@@ -107,7 +128,10 @@ bool DecodingSource::FillBuffer() {
                 if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
                     const bool onlyInserted = holdsInsertedInput_;
                     holdsInsertedInput_ = false;
-                    if (!onlyInserted) {
+                    if (onlyInserted) continue;
+                    if (detail::IsBuiltInBehavior(*GetBehavior())) {
+                        Replace(out, outEnd);
+                    } else {
                         decoder_->UnfinishedInput(begin, end);
                         Report(result, begin, end, end, out);
                     }

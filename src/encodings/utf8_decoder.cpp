@@ -10,6 +10,7 @@
 
 #include <varnel/conversion/behavior.h>
 
+#include "conversion/built_in_behavior.h"
 #include "encodings/surrogates.h"
 #include "encodings/utf8_byte_classes.h"
 #include "encodings/utf8_three_byte_blocks.h"
@@ -94,6 +95,39 @@ int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd
                             ky_wchar* outEnd) {
     // Read once per call: the behavior may be changed between calls, not during one.
     strict_ = GetBehavior() != nullptr && GetBehavior()->StrictUTF8();
+    for (;;) {
+        const int32_t result = DecodeToProblem(in, inEnd, out, outEnd);
+        const bool problem = result == kIllegalByteSequence || result == kNoCharacterDefined;
+        if (!problem || !ReplacesProblems() || out == outEnd) return result;
+        *out++ = detail::kReplacementCharacter;
+        ReplaceStrayBytes(in, inEnd, out, outEnd);
+    }
+}
+
+// Bad input comes in runs: stray continuation bytes, and lead bytes that the next byte breaks,
+// are replaced here one after the other, with the room test the step-by-step path makes
+// before each byte. Anything else goes back to that path.
+void UTF8Decoder::ReplaceStrayBytes(const unsigned char*& in, const unsigned char* inEnd,
+                                    ky_wchar*& out, ky_wchar* outEnd) const {
+    if (remaining_ != 0) return;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (p != inEnd && outEnd - o >= 2) {
+        const uint8_t byteClass = detail::kUTF8Classes[*p];
+        if (byteClass == 0) break;
+        if (byteClass != detail::kUTF8Continuation) {
+            // A lead byte is a problem by itself only when the next byte is here and breaks it.
+            if (inEnd - p < 2 || detail::IsUTF8Continuation(p[1])) break;
+        }
+        ++p;
+        *o++ = detail::kReplacementCharacter;
+    }
+    in = p;
+    out = o;
+}
+
+int32_t UTF8Decoder::DecodeToProblem(const unsigned char*& in, const unsigned char* inEnd,
+                                     ky_wchar*& out, ky_wchar* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < 2) return kOutputFull;

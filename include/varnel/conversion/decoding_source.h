@@ -60,6 +60,8 @@ class DecodingSource final : public EncodingReporter, public ProblemSolver_8_to_
     // Hands the problem the decoder just reported to the behavior.
     void Report(int32_t result, const unsigned char* start, const unsigned char* reached,
                 const unsigned char* end, ky_wchar* out);
+    // Gives the built-in behavior's answer to a problem without building its record.
+    void Replace(ky_wchar*& out, ky_wchar* outEnd);
     bool Publish(ky_wchar* out);
 
     CharSource& input_;

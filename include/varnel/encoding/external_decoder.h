@@ -35,6 +35,18 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     }
     // Back to the initial state, re-arming anything detected from the input.
     virtual void Reset() = 0;
+
+    // Set by the stream that owns the decoder, around a Decode call, when every problem in
+    // that call would be answered with U+FFFD and nothing else (the built-in behavior, on
+    // input nobody inserted). A decoder may then write U+FFFD for a problem itself, when one
+    // unit of room is left, and go on instead of returning the problem: the output is the
+    // same, without a return to the stream for each bad byte. Decoders that ignore it are
+    // still correct: the stream answers their problems.
+    void SetReplacesProblems(bool replaces) { replacesProblems_ = replaces; }
+    bool ReplacesProblems() const { return replacesProblems_; }
+
+  private:
+    bool replacesProblems_ = false;
 };
 
 }  // namespace varnel

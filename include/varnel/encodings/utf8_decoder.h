@@ -43,6 +43,12 @@ class UTF8Decoder final : public ExternalDecoder {
     bool Supplementary() const { return supplementary_; }
 
   private:
+    // Decode up to the first problem, which it returns.
+    int32_t DecodeToProblem(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                            ky_wchar* outEnd);
+    // With nothing pending, replaces the bytes that are problems by themselves with U+FFFD.
+    void ReplaceStrayBytes(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                           ky_wchar* outEnd) const;
     // Decodes whole well-formed sequences while nothing is pending, and stops at the first
     // byte that needs the step-by-step path (a split, a malformed or out-of-range sequence).
     void DecodeRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
