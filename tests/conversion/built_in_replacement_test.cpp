@@ -1,0 +1,154 @@
+// Under the built-in behavior the decoding streams answer problems in place, without a problem
+// record or a handler call. A subclass that only forwards to the built-in handlers gets the
+// records and the calls; both must give the same units, for every decodable encoding, however
+// the input is cut and read, with the behavior's settings changed too.
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <varnel/conversion/behavior.h>
+#include <varnel/encoding/external_encoding.h>
+
+#include "support/streaming_equivalence.h"
+
+namespace varnel {
+namespace {
+
+class ForwardingBehavior final : public VarnelBehavior {
+  public:
+    void HandleIllegalByteRange(const IllegalByteRange& problem) override {
+        ++calls;
+        VarnelBehavior::HandleIllegalByteRange(problem);
+    }
+    void HandleNoCharacterDefinedForCodepoint(
+        const NoCharacterDefinedForCodepoint& problem) override {
+        ++calls;
+        VarnelBehavior::HandleNoCharacterDefinedForCodepoint(problem);
+    }
+    int calls = 0;
+};
+
+// Installed as the default for the streams made during its life.
+class DefaultBehaviorScope {
+  public:
+    explicit DefaultBehaviorScope(VarnelBehavior& behavior)
+        : previous_(VarnelBehavior::SetDefaultBehavior(behavior)) {}
+    ~DefaultBehaviorScope() { VarnelBehavior::SetDefaultBehavior(previous_); }
+    DefaultBehaviorScope(const DefaultBehaviorScope&) = delete;
+    DefaultBehaviorScope& operator=(const DefaultBehaviorScope&) = delete;
+
+  private:
+    VarnelBehavior* previous_;
+};
+
+// Mostly bad bytes: long runs of high bytes, lead bytes that ASCII or another lead breaks,
+// sequences cut short or running long, with a little ASCII and well-formed UTF-8 between.
+testing::Bytes InvalidHeavyBytes(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_int_distribution<int> high(0x80, 0xFF);
+    std::uniform_int_distribution<int> continuation(0x80, 0xBF);
+    std::uniform_int_distribution<int> length(1, 40);
+    testing::Bytes bytes;
+    while (bytes.size() < 2600) {
+        const int kind = pick(random);
+        const int count = length(random);
+        for (int i = 0; i < count; ++i) {
+            if (kind < 45) {
+                bytes.push_back(static_cast<unsigned char>(high(random)));
+            } else if (kind < 60) {
+                bytes.push_back(static_cast<unsigned char>(continuation(random)));
+            } else if (kind < 75) {
+                // A lead byte and fewer or more continuation bytes than it asks for.
+                bytes.push_back(static_cast<unsigned char>(0xC0 + pick(random) % 64));
+                for (int c = pick(random) % 7; c > 0; --c)
+                    bytes.push_back(static_cast<unsigned char>(continuation(random)));
+            } else if (kind < 88) {
+                bytes.push_back(static_cast<unsigned char>(0x20 + pick(random) % 95));
+            } else {
+                const unsigned char ideograph[] = {0xE4, 0xB8, 0x80, 0xC3, 0xA9,
+                                                   0xF0, 0x90, 0x80, 0x80};
+                bytes.insert(bytes.end(), ideograph, ideograph + sizeof ideograph);
+            }
+        }
+    }
+    return bytes;
+}
+
+// Built-in behaviors with settings that change what decoders do (strict UTF-8, the forced
+// direct set of the table decoders), each against a forwarding subclass set up alike.
+void Configure(VarnelBehavior& behavior, int setting) {
+    if (setting == 1) behavior.SetStrictUTF8(true);
+    if (setting == 2) behavior.SetForcedDirectMapping();
+}
+
+TEST(BuiltInReplacement, EqualsAForwardingSubclassForEveryEncodingCutAndRead) {
+    struct Reading {
+        std::size_t chunk;
+        std::size_t take;
+    };
+    // Whole, a byte a range, ranges around the 512-unit buffer, and one unit a read.
+    const Reading readings[] = {{0, 0}, {1, 0}, {3, 0}, {511, 0}, {1000, 0}, {0, 1}, {7, 1}};
+    const testing::Bytes inputs[] = {InvalidHeavyBytes(7), InvalidHeavyBytes(1999)};
+    for (int setting = 0; setting < 3; ++setting) {
+        VarnelBehavior builtIn;
+        ForwardingBehavior forwarding;
+        Configure(builtIn, setting);
+        Configure(forwarding, setting);
+        for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+            const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+            if (!encoding.IsValidForInput()) continue;
+            SCOPED_TRACE(encoding.Name());
+            SCOPED_TRACE(setting);
+            for (const testing::Bytes& bytes : inputs) {
+                for (const Reading& reading : readings) {
+                    testing::Units expected;
+                    {
+                        DefaultBehaviorScope scope(forwarding);
+                        expected = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
+                                                                reading.take);
+                    }
+                    testing::Units actual;
+                    {
+                        DefaultBehaviorScope scope(builtIn);
+                        actual = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
+                                                              reading.take);
+                    }
+                    ASSERT_EQ(actual, expected)
+                        << "chunk " << reading.chunk << " take " << reading.take;
+                }
+            }
+        }
+    }
+}
+
+// The UTF-8 runs replaced inside the decoder keep one replacement per problem the subclass is
+// told of, and the fixture shows the forms that must stay problems of their own.
+TEST(BuiltInReplacement, UTF8KeepsOneReplacementPerProblem) {
+    const ExternalEncoding& utf8 = *ExternalEncoding::Lookup("UTF-8");
+    const testing::Bytes bytes = InvalidHeavyBytes(42);
+    ForwardingBehavior forwarding;
+    testing::Units forwarded;
+    {
+        DefaultBehaviorScope scope(forwarding);
+        forwarded = testing::DecodeThroughSource(utf8, bytes, 0);
+    }
+    const testing::Units replaced = testing::DecodeThroughSource(utf8, bytes, 0);
+    ASSERT_EQ(replaced, forwarded);
+    int replacements = 0;
+    for (ky_wchar unit : replaced)
+        replacements += unit == 0xFFFD;
+    EXPECT_GT(forwarding.calls, 500);
+    EXPECT_EQ(replacements, forwarding.calls);
+
+    // A stray continuation byte; a lead broken by ASCII, which stays; a lead broken by a lead;
+    // an overlong form; a five-byte form above U+10FFFF; a lead cut off by the end.
+    const testing::Bytes fixture = {0x80, 0xC3, 'A',  0xE4, 0xC3, 0xA9, 0xC0, 0x80,
+                                    0xF8, 0x88, 0x80, 0x80, 0x80, 0xE4, 0xB8};
+    const testing::Units expected = {0xFFFD, 0xFFFD, 'A', 0xFFFD, 0xE9, 0xFFFD, 0xFFFD, 0xFFFD};
+    EXPECT_EQ(testing::DecodeThroughSource(utf8, fixture, 0), expected);
+}
+
+}  // namespace
+}  // namespace varnel
