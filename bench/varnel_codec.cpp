@@ -1,54 +1,15 @@
-// Varnel through its public factories, the way an application would use it: a converting
-// source over the input, its buffers copied into the caller's output.
+// Varnel the way an application converts a string in memory: ConvertBuffer, which keeps the
+// thread's converter for the pair and resets it for each string.
 #include "codec.h"
 
-#include <varnel/conversion/behavior.h>
-#include <varnel/encoding/encoding_reporter.h>
+#include <varnel/conversion/convert_buffer.h>
 #include <varnel/encoding/external_encoding.h>
-#include <varnel/streams/buffer_sources.h>
-
-#include <cstring>
+#include <varnel/encoding/internal_encoding.h>
 
 namespace varnel_bench {
 namespace {
 
 using varnel::ky_wchar;
-
-// Notes that a problem happened and lets the conversion go on, so that a rejected input
-// shows as a failed conversion rather than as an exception in the middle of a benchmark.
-class NotingBehavior final : public varnel::VarnelBehavior {
-  public:
-    bool problem = false;
-    void HandleExternalToInternalConversionProblem(
-        const varnel::ExternalToInternalConversionProblem&) override {
-        problem = true;
-    }
-    void HandleInternalToExternalConversionProblem(
-        const varnel::InternalToExternalConversionProblem&) override {
-        problem = true;
-    }
-};
-
-template <typename Stream>
-struct Deleter {
-    void operator()(Stream* s) const { delete s; }
-};
-
-// Copies every buffer of `source` to `out`: the units copied, or -1 when they do not fit.
-template <typename Source, typename Unit>
-std::ptrdiff_t Drain(Source& source, Unit* out, std::size_t capacity) {
-    const Unit* b = nullptr;
-    const Unit* e = nullptr;
-    std::size_t written = 0;
-    while (source.GetBuffer(b, e)) {
-        auto n = static_cast<std::size_t>(e - b);
-        if (n > capacity - written) return -1;
-        std::memcpy(out + written, b, n * sizeof(Unit));
-        written += n;
-        source.DoneWith(e);
-    }
-    return static_cast<std::ptrdiff_t>(written);
-}
 
 class VarnelCodec final : public Codec {
   public:
@@ -57,36 +18,27 @@ class VarnelCodec final : public Codec {
 
     std::ptrdiff_t Decode(const char* in, std::size_t size, char16_t* out,
                           std::size_t capacity) override {
-        behavior_.problem = false;
-        auto* begin = reinterpret_cast<const unsigned char*>(in);
-        varnel::BufferCharSource input(begin, begin + size);
-        alignas(std::max_align_t) unsigned char arena[1024];
-        varnel::LinearAllocator allocator(arena, sizeof arena);
-        std::unique_ptr<varnel::EncodingReporter, Deleter<varnel::EncodingReporter>> decoder(
-            encoding_.CreateDecodingSource(input, allocator));
-        if (strict_) decoder->SetBehavior(&behavior_);
-        std::ptrdiff_t units = Drain(*decoder, reinterpret_cast<ky_wchar*>(out), capacity);
-        return behavior_.problem ? -1 : units;
+        return Written(varnel::ConvertBuffer(encoding_, varnel::InternalEncoding::Unicode(),
+                                             reinterpret_cast<const unsigned char*>(in), size,
+                                             reinterpret_cast<ky_wchar*>(out), capacity));
     }
 
     std::ptrdiff_t Encode(const char16_t* in, std::size_t size, char* out,
                           std::size_t capacity) override {
-        behavior_.problem = false;
-        auto* begin = reinterpret_cast<const ky_wchar*>(in);
-        varnel::BufferChar16Source input(begin, begin + size);
-        alignas(std::max_align_t) unsigned char arena[1024];
-        varnel::LinearAllocator allocator(arena, sizeof arena);
-        std::unique_ptr<varnel::CharSource, Deleter<varnel::CharSource>> encoder(
-            encoding_.CreateEncodingSource(input, allocator));
-        if (strict_) encoder->SetBehavior(&behavior_);
-        std::ptrdiff_t bytes = Drain(*encoder, reinterpret_cast<unsigned char*>(out), capacity);
-        return behavior_.problem ? -1 : bytes;
+        return Written(varnel::ConvertBuffer(varnel::InternalEncoding::Unicode(), encoding_,
+                                             reinterpret_cast<const ky_wchar*>(in), size,
+                                             reinterpret_cast<unsigned char*>(out), capacity));
     }
 
   private:
+    // The units written, or -1 when they did not fit or, stopping at problems, one was met.
+    std::ptrdiff_t Written(const varnel::BufferConversion& result) const {
+        if (!result.Complete() || (strict_ && result.problem)) return -1;
+        return static_cast<std::ptrdiff_t>(result.written);
+    }
+
     const varnel::ExternalEncoding& encoding_;
     bool strict_;
-    NotingBehavior behavior_;
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
-#include <varnel/streams/buffer_sources.h>
+#include <varnel/streams/char16_source.h>
+#include <varnel/streams/char_source.h>
 
 #include <cstring>
 #include <memory>
@@ -13,11 +14,15 @@
 namespace varnel {
 namespace {
 
-// Hands every problem to the behavior in force and notes that one was met. The settings the
-// coders read through the behavior are the inner one's.
+// Hands every problem to the behavior in force at the call and notes that one was met. The
+// settings the coders read through the behavior are that one's. A converter keeps one of these
+// as its behavior for good, so a call only re-arms it instead of handing a new behavior down
+// the chain.
 class ProblemNoting final : public VarnelBehavior {
   public:
-    explicit ProblemNoting(VarnelBehavior& inner) : inner_(inner) {
+    void Arm(VarnelBehavior& inner) {
+        inner_ = &inner;
+        met_ = false;
         SetStrictUTF8(inner.StrictUTF8());
     }
 
@@ -26,43 +31,56 @@ class ProblemNoting final : public VarnelBehavior {
     void HandleExternalToInternalConversionProblem(
         const ExternalToInternalConversionProblem& problem) override {
         met_ = true;
-        inner_.HandleExternalToInternalConversionProblem(problem);
+        inner_->HandleExternalToInternalConversionProblem(problem);
     }
     void HandleInternalToExternalConversionProblem(
         const InternalToExternalConversionProblem& problem) override {
         met_ = true;
-        inner_.HandleInternalToExternalConversionProblem(problem);
+        inner_->HandleInternalToExternalConversionProblem(problem);
     }
     void HandleIllegalByteRange(const IllegalByteRange& problem) override {
         met_ = true;
-        inner_.HandleIllegalByteRange(problem);
+        inner_->HandleIllegalByteRange(problem);
     }
     void HandleNoCharacterDefinedForCodepoint(
         const NoCharacterDefinedForCodepoint& problem) override {
         met_ = true;
-        inner_.HandleNoCharacterDefinedForCodepoint(problem);
+        inner_->HandleNoCharacterDefinedForCodepoint(problem);
     }
     void HandleCharacterNotInRepertoire(const CharacterNotInRepertoire& problem) override {
         met_ = true;
-        inner_.HandleCharacterNotInRepertoire(problem);
+        inner_->HandleCharacterNotInRepertoire(problem);
     }
-    bool DisplayAutoDetectMessages() const override { return inner_.DisplayAutoDetectMessages(); }
-    const char* ForcedDirectMapping() const override { return inner_.ForcedDirectMapping(); }
+    bool DisplayAutoDetectMessages() const override { return inner_->DisplayAutoDetectMessages(); }
+    const char* ForcedDirectMapping() const override { return inner_->ForcedDirectMapping(); }
 
   private:
-    VarnelBehavior& inner_;
+    VarnelBehavior* inner_ = &InitialDefaultBehavior();
     bool met_ = false;
+};
+
+// A source over the string being converted, pointed at the next one in place.
+template <class Base, class Unit>
+class Pointed final : public Base {
+  public:
+    void Point(const Unit* begin, const Unit* end) {
+        this->position = begin;
+        this->limit = end;
+    }
+
+  protected:
+    bool FillBuffer() override { return false; }
 };
 
 template <class Unit>
 struct SourceOf;
 template <>
 struct SourceOf<unsigned char> {
-    using Type = BufferCharSource;
+    using Type = Pointed<CharSource, unsigned char>;
 };
 template <>
 struct SourceOf<ky_wchar> {
-    using Type = BufferChar16Source;
+    using Type = Pointed<Char16Source, ky_wchar>;
 };
 
 template <class Converter, class InUnit, class From, class To>
@@ -70,26 +88,28 @@ class Entry {
   public:
     using Input = typename SourceOf<InUnit>::Type;
 
-    Entry(const From& from, const To& to)
-        : from_(&from), to_(&to), input_(empty_, empty_), converter_(input_, from, to) {}
+    Entry(const From& from, const To& to) : from_(&from), to_(&to), converter_(input_, from, to) {
+        converter_.SetBehavior(&behavior_);
+    }
 
     bool Holds(const From& from, const To& to) const { return from_ == &from && to_ == &to; }
     bool busy = false;
 
-    Converter& Start(const InUnit* begin, std::size_t size) {
-        // An empty input may come as a null pointer, which the source would read as a
-        // zero-terminated string.
-        if (size == 0) begin = empty_;
-        input_ = Input(begin, begin + size);
+    // Points the converter at the next string, its problems going to `behavior`.
+    Converter& Start(const InUnit* begin, std::size_t size, VarnelBehavior& behavior) {
+        input_.Point(begin, begin + size);
         converter_.Reset();
+        behavior_.Arm(behavior);
         return converter_;
     }
 
+    bool ProblemMet() const { return behavior_.Met(); }
+
   private:
-    static constexpr InUnit empty_[1] = {0};
     const From* from_;
     const To* to_;
     Input input_;
+    ProblemNoting behavior_;
     Converter converter_;
 };
 
@@ -167,12 +187,10 @@ BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size
         entry = own.get();
     }
     const InUse inUse(entry->busy);
-    ProblemNoting behavior(*VarnelBehavior::GetDefaultBehavior());
-    Converter& converter = entry->Start(in, inSize);
-    converter.SetBehavior(&behavior);
+    Converter& converter = entry->Start(in, inSize, *VarnelBehavior::GetDefaultBehavior());
     BufferConversion result;
     Drain(converter, out, outCapacity, result);
-    result.problem = behavior.Met();
+    result.problem = entry->ProblemMet();
     return result;
 }
 
