@@ -50,6 +50,8 @@ const Named kAll[] = {
     {"latin-number", Factory<ToLatinNumberTransform>()},
     {"kunrei", Factory<KanaToKunreiRomajiTransform>()},
     {"hepburn", Factory<KanaToHebonRomajiTransform>()},
+    {"hiragana-from-romaji", Factory<RomajiToHiraganaTransform>()},
+    {"katakana-from-romaji", Factory<RomajiToKatakanaTransform>()},
     {"entities",
      [](Char16Source& s, const InternalEncoding& e, const CharacterTest&) {
          return std::unique_ptr<Char16Source>(new FromSGMLEntityTransform(s, e));
@@ -85,6 +87,7 @@ Units MixedText() {
         u"\u4E09\u4E07\u4E94\u5343",
         u"\u4E00\u5146",
         u"&eacute;&amp&#x263A;",
+        u"Kyouto shimbun nn ccha kaa ",
         u"\u307E\u3063\u3061\u3083\u30FC",
     };
     Units text;

@@ -11,6 +11,7 @@
 #include <varnel/transforms/latin_number_transform.h>
 #include <varnel/transforms/line_end_transforms.h>
 #include <varnel/transforms/mark_transforms.h>
+#include <varnel/transforms/romaji_to_kana_transforms.h>
 #include <varnel/transforms/select_transforms.h>
 #include <varnel/transforms/sgml_behavior.h>
 #include <varnel/transforms/sgml_entity_transform.h>
