@@ -361,6 +361,22 @@ class DoubleByteEncoder final : public ExternalEncoder {
         unsigned char* o = out;
         // A local copy: the byte stores below could alias the table's fields.
         const uint16_t* const* const pages = tables_.pages;
+        // Four units a step, one test for the four: a step writes at most eight bytes, and
+        // this many steps leave four bytes of room at the end.
+        const std::ptrdiff_t blocks =
+            std::min<std::ptrdiff_t>((inEnd - p) / 4, (outEnd - o - kTableEncoderRoom) / 8);
+        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+            uint32_t codes[4];
+            uint32_t missing = 0;
+            for (int i = 0; i < 4; ++i) {
+                codes[i] = pages[p[i] >> 8][p[i] & 0xFF];
+                missing |= static_cast<uint32_t>(codes[i] == DoubleByteEncodeTables::kNoFlatCode);
+            }
+            if (missing != 0) break;
+            for (int i = 0; i < 4; ++i)
+                o = WriteFlatCode(o, codes[i]);
+            p += 4;
+        }
         for (;;) {
             // Each step writes two bytes (the second is overwritten when the code has one
             // byte): this many leave four bytes of room at the end and need no bounds test.
@@ -373,16 +389,22 @@ class DoubleByteEncoder final : public ExternalEncoder {
                 const uint32_t bytes = pages[unit >> 8][unit & 0xFF];
                 if (bytes == DoubleByteEncodeTables::kNoFlatCode) break;
                 ++p;
-                o[0] = static_cast<unsigned char>(bytes);
-                o[1] = static_cast<unsigned char>(bytes >> 8);
-                // 1 for a one-byte code (below 0x100), 2 otherwise, without a branch: mixed
-                // text switches between the two all the time.
-                o += 1 + ((bytes + 0xFF00) >> 16);
+                o = WriteFlatCode(o, bytes);
             }
             if (p != stepsEnd) break;
         }
         in = p;
         out = o;
+    }
+
+    // Writes both bytes of an entry in one store (the second is overwritten next when the
+    // code has one byte) and returns the place after the code: 1 for a one-byte code (below
+    // 0x100), 2 otherwise, without a branch: mixed text switches between the two all the time.
+    static unsigned char* WriteFlatCode(unsigned char* o, uint32_t bytes) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(bytes),
+                                       static_cast<unsigned char>(bytes >> 8)};
+        std::memcpy(o, pair, 2);
+        return o + 1 + ((bytes + 0xFF00) >> 16);
     }
 
     const Encoding& encoding_;

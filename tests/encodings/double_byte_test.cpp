@@ -143,6 +143,56 @@ TEST(DoubleByte, CodersAgreeWithTheTablesOnEveryCodeAndUnit) {
     }
 }
 
+// The flat loops take blocks of codes at a time and must hand a block with anything they
+// cannot answer back to the exact loop at the right place: a run of two-byte codes with a
+// one-byte code, a broken pair or an unencodable unit at every place of it gives what a byte or
+// a unit at a time gives, and what the tables give.
+TEST(DoubleByte, EveryPlaceOfARunForOneByteCodesAndProblems) {
+    for (const Fixture& f : All()) {
+        const TableDrivenEncoding& e = Table(f.encoding());
+        std::vector<std::pair<Bytes, ky_wchar>> pairs;
+        for (const auto& [bytes, code] : Sequences(e.Grammar())) {
+            ky_wchar unit = 0;
+            if (bytes.size() == 2 && e.CodeToUnicode(code, unit)) pairs.emplace_back(bytes, unit);
+        }
+        ASSERT_GE(pairs.size(), 40u) << f.name;
+        ky_wchar unencodable = 0x100;
+        for (uint32_t number = 0; e.UnicodeToCode(unencodable, number);)
+            ++unencodable;
+        constexpr std::size_t kRun = 40;
+        const Bytes broken = {pairs[0].first[0], '"'};
+        for (std::size_t place = 0; place <= kRun; ++place) {
+            for (const Bytes& odd : {Bytes{'A'}, broken}) {
+                Bytes bytes;
+                for (std::size_t k = 0; k < kRun; ++k) {
+                    if (k == place) bytes.insert(bytes.end(), odd.begin(), odd.end());
+                    const Bytes& code = pairs[(k * 37) % pairs.size()].first;
+                    bytes.insert(bytes.end(), code.begin(), code.end());
+                }
+                EXPECT_EQ(test::Decode(e, bytes), test::Decode(e, bytes, 1))
+                    << f.name << " byte " << int(odd.back()) << " at code " << place;
+            }
+            for (ky_wchar odd : {ky_wchar('A'), unencodable}) {
+                Units units;
+                Trace expected;
+                for (std::size_t k = 0; k <= kRun; ++k) {
+                    const ky_wchar unit = k == place ? odd : pairs[(k * 37) % pairs.size()].second;
+                    units.push_back(unit);
+                    uint32_t number = 0;
+                    if (!e.UnicodeToCode(unit, number)) {
+                        expected.push_back(Problem(kCharacterNotInRepertoire));
+                        continue;
+                    }
+                    for (unsigned char b : BytesOf(number))
+                        expected.push_back(b);
+                }
+                EXPECT_EQ(test::Encode(e, units), expected)
+                    << f.name << " unit " << int(odd) << " at " << place;
+            }
+        }
+    }
+}
+
 // Every byte after every lead byte: a byte the lead's state does not take is one problem for
 // the lead, and is then read afresh; a lead into a further state waits for more.
 TEST(DoubleByte, EveryLeadByteWithEveryFollowingByte) {
