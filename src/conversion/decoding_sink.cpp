@@ -6,6 +6,8 @@
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/streams/char16_sink.h>
 
+#include "conversion/reset_at_exit.h"
+
 namespace varnel {
 
 DecodingSink::DecodingSink(Char16Sink& output, const ExternalEncoding& external,
@@ -28,7 +30,9 @@ void DecodingSink::Flush() {
 }
 
 void DecodingSink::Finish() {
+    const detail::ResetAtExit<ExternalDecoder> reset(*decoder_);
     FinishDecoder();
+    holdsInsertedInput_ = false;
 }
 
 VarnelBehavior* DecodingSink::SetBehavior(VarnelBehavior* behavior) {

@@ -7,6 +7,7 @@
 #include <varnel/streams/char_sink.h>
 
 #include "conversion/initial_state.h"
+#include "conversion/reset_at_exit.h"
 
 namespace varnel {
 
@@ -30,6 +31,7 @@ void EncodingSink::Flush() {
 }
 
 void EncodingSink::Finish() {
+    const detail::ResetAtExit<ExternalEncoder> reset(*encoder_);
     FinishEncoder();
 }
 

@@ -3,6 +3,8 @@
 #include <varnel/conversion/pending_range.h>
 #include <varnel/encoding/internal_transcoder.h>
 
+#include "conversion/reset_at_exit.h"
+
 namespace varnel {
 
 TranscodingSink::TranscodingSink(Char16Sink& output, const InternalEncoding& from,
@@ -17,6 +19,7 @@ TranscodingSink::~TranscodingSink() {
 }
 
 void TranscodingSink::Finish() {
+    const detail::ResetAtExit<InternalTranscoder> reset(*transcoder_);
     ky_wchar buffer[kBufferUnits];
     for (;;) {
         ky_wchar* out = buffer;

@@ -1,6 +1,7 @@
 // A converter reset for the next string converts it as a fresh one would, whatever the last
 // string left behind (a sequence cut off, a shift state, a problem, a handler's exception),
 // and ConvertBuffer agrees with the streaming converters.
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
 #include <varnel/streams/buffer_sources.h>
+#include <varnel/streams/string_sinks.h>
 
 #include "reading.h"
 
@@ -188,6 +190,55 @@ TEST(ConverterReset, NextStringConvertsAsOnAFreshConverter) {
                 EXPECT_TRUE((ResetsLikeFresh<ExternalEncodingConverter, unsigned char>(
                     next, encoding, byteFirsts, bytes)));
             }
+        }
+    }
+}
+
+// A sink converter starts afresh after Finish: the second string's output is what a fresh
+// sink writes for it.
+template <class Sink, class Output, class In, class From, class To>
+::testing::AssertionResult FinishesLikeFresh(const From& from, const To& to,
+                                             const std::vector<In>& firsts, const In& second) {
+    Output fresh;
+    {
+        Sink sink(from, to, fresh);
+        sink.Put(second.data(), second.data() + second.size());
+        sink.Finish();
+    }
+    Output output;
+    Sink sink(from, to, output);
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        sink.Put(firsts[i].data(), firsts[i].data() + firsts[i].size());
+        sink.Finish();
+        const auto before = static_cast<std::size_t>(output.size());
+        sink.Put(second.data(), second.data() + second.size());
+        sink.Finish();
+        const auto after = static_cast<std::size_t>(output.size());
+        if (after - before != static_cast<std::size_t>(fresh.size()) ||
+            !std::equal(output.data() + before, output.data() + after, fresh.data())) {
+            return ::testing::AssertionFailure() << "after first string " << i;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ConverterSinkFinish, NextStringConvertsAsOnAFreshSink) {
+    std::mt19937 random(2005);
+    const std::vector<Bytes> byteFirsts = ByteFirsts();
+    const std::vector<Units> unitFirsts = UnitFirsts();
+    const Bytes bytes = RandomBytes(random, 300);
+    const Units units = RandomUnits(random, 300);
+    const InternalEncoding& unicode = InternalEncoding::Unicode();
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+        SCOPED_TRACE(encoding.Name());
+        if (encoding.IsValidForInput()) {
+            EXPECT_TRUE((FinishesLikeFresh<ExternalEncodingConverterSink, StringChar16Sink>(
+                encoding, unicode, byteFirsts, bytes)));
+        }
+        if (encoding.IsValidForOutput()) {
+            EXPECT_TRUE((FinishesLikeFresh<InternalEncodingConverterSink, StringCharSink>(
+                unicode, encoding, unitFirsts, units)));
         }
     }
 }
