@@ -87,6 +87,39 @@ inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
 }
 #endif
 
+#if defined(VARNEL_SSE2_STEPS)
+constexpr std::ptrdiff_t kStrayBlock = 16;
+
+// How many of the 16 bytes at `p`, from the first, are problems by themselves (continuation
+// bytes, and lead bytes the next byte breaks); 0 unless the byte after them is here too and
+// the room holds 16 replacements with the two units the step-by-step path wants before the
+// last. Writes 16 replacements: those past the count are scratch inside the room.
+inline int ReplaceStrayBlock(const unsigned char* p, const unsigned char* inEnd, ky_wchar* o,
+                             const ky_wchar* outEnd) {
+    if (inEnd - p <= kStrayBlock || outEnd - o <= kStrayBlock) return 0;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    // As signed bytes: continuation bytes are -128 to -65, lead bytes -64 to -1.
+    const __m128i continuationTop = _mm_set1_epi8(-64);
+    const __m128i continuation = _mm_cmplt_epi8(bytes, continuationTop);
+    const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65)),
+                                       _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
+    const __m128i broken = _mm_andnot_si128(_mm_cmplt_epi8(next, continuationTop), lead);
+    const unsigned problems =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(continuation, broken)));
+    const __m128i replacement = _mm_set1_epi16(static_cast<short>(detail::kReplacementCharacter));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), replacement);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), replacement);
+    return __builtin_ctz(~problems);
+}
+#else
+// The portable build replaces a byte at a time.
+inline int ReplaceStrayBlock(const unsigned char*, const unsigned char*, ky_wchar*,
+                             const ky_wchar*) {
+    return 0;
+}
+#endif
+
 }  // namespace
 
 UTF8Decoder::UTF8Decoder(bool supplementary) : supplementary_(supplementary) {}
@@ -113,6 +146,11 @@ void UTF8Decoder::ReplaceStrayBytes(const unsigned char*& in, const unsigned cha
     const unsigned char* p = in;
     ky_wchar* o = out;
     while (p != inEnd && outEnd - o >= 2) {
+        if (const int count = ReplaceStrayBlock(p, inEnd, o, outEnd)) {
+            p += count;
+            o += count;
+            continue;
+        }
         const uint8_t byteClass = detail::kUTF8Classes[*p];
         if (byteClass == 0) break;
         if (byteClass != detail::kUTF8Continuation) {
