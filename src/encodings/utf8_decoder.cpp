@@ -88,7 +88,7 @@ inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
 #endif
 
 #if defined(VARNEL_SSE2_STEPS)
-constexpr std::ptrdiff_t kStrayBlock = 16;
+constexpr int kStrayBlock = 16;
 
 // How many of the 16 bytes at `p`, from the first, are problems by themselves (continuation
 // bytes, and lead bytes the next byte breaks); 0 unless the byte after them is here too and
@@ -113,6 +113,8 @@ inline int ReplaceStrayBlock(const unsigned char* p, const unsigned char* inEnd,
     return __builtin_ctz(~problems);
 }
 #else
+constexpr int kStrayBlock = 16;
+
 // The portable build replaces a byte at a time.
 inline int ReplaceStrayBlock(const unsigned char*, const unsigned char*, ky_wchar*,
                              const ky_wchar*) {
@@ -146,11 +148,16 @@ void UTF8Decoder::ReplaceStrayBytes(const unsigned char*& in, const unsigned cha
     const unsigned char* p = in;
     ky_wchar* o = out;
     while (p != inEnd && outEnd - o >= 2) {
-        if (const int count = ReplaceStrayBlock(p, inEnd, o, outEnd)) {
-            p += count;
-            o += count;
-            continue;
+        // Whole blocks advance by a constant, so the next block's load does not wait for this
+        // block's count.
+        int count;
+        while ((count = ReplaceStrayBlock(p, inEnd, o, outEnd)) == kStrayBlock) {
+            p += kStrayBlock;
+            o += kStrayBlock;
         }
+        p += count;
+        o += count;
+        if (p == inEnd || outEnd - o < 2) break;
         const uint8_t byteClass = detail::kUTF8Classes[*p];
         if (byteClass == 0) break;
         if (byteClass != detail::kUTF8Continuation) {
