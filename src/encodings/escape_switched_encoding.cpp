@@ -135,13 +135,16 @@ int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned c
                                       ky_wchar*& out, ky_wchar* outEnd) {
     int32_t result = kInputExhausted;
     for (;;) {
-        switch (ResolveEscape(in, inEnd, out, outEnd, result)) {
-            case Pending::kNeedInput:
-                return kInputExhausted;
-            case Pending::kStop:
-                return result;
-            case Pending::kResolved:
-                break;
+        // Held escape bytes are rare: only an escape cut off by the end of a call leaves any.
+        if (escapeLength_ != 0) {
+            switch (ResolveEscape(in, inEnd, out, outEnd, result)) {
+                case Pending::kNeedInput:
+                    return kInputExhausted;
+                case Pending::kStop:
+                    return result;
+                case Pending::kResolved:
+                    break;
+            }
         }
         if (in == inEnd) return kInputExhausted;
         const void* found = std::memchr(in, kEscape, static_cast<std::size_t>(inEnd - in));
@@ -239,8 +242,11 @@ int32_t EscapeSwitchedEncoder::Finish(unsigned char*& out, unsigned char* outEnd
 // A unit without a code: back to designation 0 first, so that whatever is written for the
 // unit is read in it, then the unit is consumed and reported.
 int32_t EscapeSwitchedEncoder::Refuse(const ky_wchar*& in, unsigned char*& out,
-                                      unsigned char* outEnd) {
+                                      unsigned char* outEnd, int32_t& budget) {
+    unsigned char* const from = out;
     if (ReturnToInitialState(out, outEnd) == kOutputFull) return kOutputFull;
+    // The budget kept room for this escape.
+    if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
     ++in;
     return kCharacterNotInRepertoire;
 }
@@ -258,7 +264,7 @@ int32_t EscapeSwitchedEncoder::Switch(const ky_wchar*& in, unsigned char*& out,
         encoder.Encode(probe, in + 1, written, bytes + sizeof bytes, EncodeBudget::kUnlimited);
     if (result != kInputExhausted) {
         encoder.Reset();
-        return result == kCharacterNotInRepertoire ? Refuse(in, out, outEnd) : result;
+        return result == kCharacterNotInRepertoire ? Refuse(in, out, outEnd, budget) : result;
     }
     const std::ptrdiff_t length = written - bytes;
     const std::ptrdiff_t closing = segment != 0 ? kEscapeLength : 0;
@@ -304,18 +310,19 @@ int32_t EscapeSwitchedEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* in
     if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
     if (result == kBudgetExhausted) exhausted_ = true;
     if (result != kCharacterNotInRepertoire) return result;
-    // Room for the escape was kept back.
-    ReturnToInitialState(out, outEnd);
-    return kCharacterNotInRepertoire;
+    // Room for the escape was kept back, in the output and in the budget.
+    return Refuse(--in, out, outEnd, budget);
 }
 
 int32_t EscapeSwitchedEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd,
                                       unsigned char*& out, unsigned char* outEnd, int32_t budget) {
     while (in != inEnd) {
         if (outEnd - out < static_cast<std::ptrdiff_t>(kEscapeLength)) return kOutputFull;
+        // Once exhausted, nothing more is written, not even the escape before a refusal.
+        if (exhausted_ && budget != EncodeBudget::kUnlimited) return kBudgetExhausted;
         const ky_wchar unit = *in;
         // A raw ESC would be read as the start of a designation.
-        if (unit == kEscape) return Refuse(in, out, outEnd);
+        if (unit == kEscape) return Refuse(in, out, outEnd, budget);
         const uint32_t segment = segments_[(current_ << 16) + unit];
         const int32_t result = segment == current_ ? EncodeRun(in, inEnd, out, outEnd, budget)
                                                    : Switch(in, out, outEnd, budget, segment);

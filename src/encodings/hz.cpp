@@ -266,8 +266,12 @@ int32_t HZEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigne
         *p &= 0x7F;
     if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
     if (result == kBudgetExhausted) exhausted_ = true;
-    // Back to ASCII before the problem, so a substitute is read as itself; room was kept.
-    if (result == kCharacterNotInRepertoire) ReturnToInitialState(out, outEnd);
+    if (result != kCharacterNotInRepertoire) return result;
+    // Back to ASCII before the problem, so a substitute is read as itself; room was kept, in
+    // the output and in the budget.
+    unsigned char* const closing = out;
+    ReturnToInitialState(out, outEnd);
+    if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - closing);
     return result;
 }
 
@@ -276,6 +280,8 @@ int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned c
     while (in != inEnd) {
         // The most an ASCII unit writes: "~}" and "~~".
         if (outEnd - out < 4) return kOutputFull;
+        // Once exhausted, nothing more is written, not even the "~}" before a refusal.
+        if (exhausted_ && budget != EncodeBudget::kUnlimited) return kBudgetExhausted;
         const ky_wchar unit = *in;
         if (!gbMode_ && unit < kTilde && budget == EncodeBudget::kUnlimited) {
             // A run of ASCII other than the tilde is written as itself.

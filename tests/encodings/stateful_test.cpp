@@ -373,6 +373,48 @@ TEST(Stateful, EveryOutputSizeIsRespected) {
     }
 }
 
+// A byte budget holds whole characters and the way back to ASCII: what Encode writes, with
+// Finish after it, never exceeds the budget; once exhausted the encoder stays so until Reset.
+// ISO-2022-KR takes no part in the budget.
+TEST(Stateful, ByteBudgetLeavesRoomForTheWayBack) {
+    const Units units = {'a',    0x4E9C, 0xAC00, 0x4E9C, 0xA5,   'b',
+                         0x554A, 0xAC00, 0x554A, '~',    0x4E00, 'c'};
+    for (ExternalEncoding& (*encoding)() :
+         {ExternalEncoding::ISO2022JP, ExternalEncoding::HZGB2312}) {
+        test::EncoderPtr encoder = test::MakeEncoder(encoding());
+        for (int32_t budget = 0; budget <= 40; ++budget) {
+            encoder->Reset();
+            unsigned char buffer[128];
+            unsigned char* out = buffer;
+            const ky_wchar* in = units.data();
+            int32_t left = budget;
+            int32_t result = kInputExhausted;
+            while (in != units.data() + units.size()) {
+                unsigned char* const from = out;
+                result = encoder->Encode(in, units.data() + units.size(), out, buffer + 64, left);
+                left -= static_cast<int32_t>(out - from);
+                if (result == kBudgetExhausted) break;
+            }
+            if (result == kBudgetExhausted) {
+                // Exhausted stays exhausted, whatever budget comes next.
+                const ky_wchar* again = in;
+                unsigned char* o = out;
+                EXPECT_EQ(encoder->Encode(again, units.data() + units.size(), o, buffer + 64, 1000),
+                          kBudgetExhausted);
+                EXPECT_EQ(o, out);
+            }
+            ASSERT_EQ(encoder->Finish(out, buffer + sizeof buffer), kFinished);
+            EXPECT_LE(out - buffer, budget) << "budget " << budget;
+            bool clean = false;
+            DecodeAll(encoding(), Bytes(buffer, out), clean);
+            EXPECT_TRUE(clean) << "budget " << budget;
+        }
+        // Reset makes the encoder write again under a new budget.
+        encoder->Reset();
+        EXPECT_EQ(test::Encode(*encoder, units), test::Encode(encoding(), units));
+    }
+}
+
 // Escapes and pairs cut at every position, around the streams' 1,024-byte buffers too.
 TEST(Stateful, SameResultHoweverTheInputIsCut) {
     for (const Codec& codec : Codecs()) {

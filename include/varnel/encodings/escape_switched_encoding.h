@@ -100,7 +100,8 @@ class EscapeSwitchedEncoder final : public ExternalEncoder {
                    uint32_t segment);
     int32_t EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                       unsigned char* outEnd, int32_t& budget);
-    int32_t Refuse(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd);
+    int32_t Refuse(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
+                   int32_t& budget);
 
     const Designation* designations_;
     const uint8_t* segments_;
