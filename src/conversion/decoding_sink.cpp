@@ -6,6 +6,7 @@
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/streams/char16_sink.h>
 
+#include "conversion/built_in_behavior.h"
 #include "conversion/reset_at_exit.h"
 
 namespace varnel {
@@ -71,14 +72,24 @@ void DecodingSink::Report(int32_t result, const unsigned char* start, const unsi
     }
 }
 
+void DecodingSink::Replace() {
+    // What the built-in handler's InsertOutput does.
+    output_.Put(&detail::kReplacementCharacter, &detail::kReplacementCharacter + 1);
+}
+
 void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, bool report) {
     ky_wchar buffer[kBufferUnits];
     const unsigned char* in = begin;
     bool stalled = false;
     for (;;) {
+        // Asked per decoder call, not per byte: the output sink's Put runs between calls and
+        // may change our behavior.
+        const bool replaces = report && detail::IsBuiltInBehavior(*GetBehavior());
         const unsigned char* const from = in;
         ky_wchar* out = buffer;
+        decoder_->SetReplacesProblems(replaces && !holdsInsertedInput_);
         const int32_t result = decoder_->Decode(in, end, out, buffer + kBufferUnits);
+        decoder_->SetReplacesProblems(false);
         if (out != buffer) output_.Put(buffer, out);
 
         const bool onlyInserted = holdsInsertedInput_ && in == from;
@@ -89,7 +100,10 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
             // As in DecodingSource: a problem about inserted bytes only is dropped. It takes
             // nothing of this range by nature, so it does not count towards a stall either.
             if (onlyInserted) continue;
-            if (report) Report(result, begin, in, end, buffer);
+            if (replaces)
+                Replace();
+            else if (report)
+                Report(result, begin, in, end, buffer);
         }
         // A decoder that twice neither consumes nor writes would keep us here for ever.
         const bool progressed = in != from || out != buffer;
@@ -107,6 +121,10 @@ void DecodingSink::FinishDecoder() {
         if (result == kIllegalByteSequence || result == kNoCharacterDefined) {
             if (holdsInsertedInput_) {
                 holdsInsertedInput_ = false;
+                continue;
+            }
+            if (detail::IsBuiltInBehavior(*GetBehavior())) {
+                Replace();
                 continue;
             }
             const unsigned char* begin = nullptr;

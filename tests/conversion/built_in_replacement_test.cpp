@@ -1,5 +1,5 @@
-// Under the built-in behavior the decoding streams answer problems in place, without a problem
-// record or a handler call. A subclass that only forwards to the built-in handlers gets the
+// Under the built-in behavior the decoding sources and sinks answer problems in place, without a
+// problem record or a handler call. A subclass that only forwards to the built-in handlers gets the
 // records and the calls; both must give the same units, for every decodable encoding, however
 // the input is cut and read, with the behavior's settings changed too.
 #include <random>
@@ -104,19 +104,25 @@ TEST(BuiltInReplacement, EqualsAForwardingSubclassForEveryEncodingCutAndRead) {
             for (const testing::Bytes& bytes : inputs) {
                 for (const Reading& reading : readings) {
                     testing::Units expected;
+                    testing::Units expectedFromSink;
                     {
                         DefaultBehaviorScope scope(forwarding);
                         expected = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
                                                                 reading.take);
+                        expectedFromSink =
+                            testing::DecodeThroughSink(encoding, bytes, reading.chunk);
                     }
                     testing::Units actual;
+                    testing::Units actualFromSink;
                     {
                         DefaultBehaviorScope scope(builtIn);
                         actual = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
                                                               reading.take);
+                        actualFromSink = testing::DecodeThroughSink(encoding, bytes, reading.chunk);
                     }
                     ASSERT_EQ(actual, expected)
                         << "chunk " << reading.chunk << " take " << reading.take;
+                    ASSERT_EQ(actualFromSink, expectedFromSink) << "chunk " << reading.chunk;
                 }
             }
         }

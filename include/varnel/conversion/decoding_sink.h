@@ -50,6 +50,8 @@ class DecodingSink final : public CharSink, public ProblemSolver_8_to_16 {
 
   private:
     void Decode(const unsigned char* begin, const unsigned char* end, bool report);
+    // Gives the built-in behavior's answer to a problem without building its record.
+    void Replace();
     void Report(int32_t result, const unsigned char* start, const unsigned char* reached,
                 const unsigned char* end, const ky_wchar* buffer);
     void FinishDecoder();
