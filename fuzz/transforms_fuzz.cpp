@@ -54,6 +54,12 @@ std::unique_ptr<varnel::Char16Source> Make(varnel::Char16Source& s,
 using Factory = std::unique_ptr<varnel::Char16Source> (*)(varnel::Char16Source&,
                                                           const varnel::CharacterTest&);
 
+std::unique_ptr<varnel::Char16Source> MakeEntities(varnel::Char16Source& s,
+                                                   const varnel::CharacterTest&) {
+    return std::unique_ptr<varnel::Char16Source>(
+        new varnel::FromSGMLEntityTransform(s, varnel::InternalEncoding::Unicode()));
+}
+
 struct Kind {
     Factory make;
     std::size_t most_per_unit;  // output units per input unit at most
@@ -80,6 +86,13 @@ const Kind kKinds[] = {
     {Make<varnel::ToLFTransform>, 1},
     {Make<varnel::ToParagraphSeparatorTransform>, 1},
     {Make<varnel::ToLineSeparatorTransform>, 1},
+    {Make<varnel::KanaToKunreiRomajiTransform>, 4},
+    {Make<varnel::KanaToHebonRomajiTransform>, 4},
+    {Make<varnel::RomajiToHiraganaTransform>, 2},
+    {Make<varnel::RomajiToKatakanaTransform>, 2},
+    {MakeEntities, 1},
+    // 京 alone is a one and sixteen zeros.
+    {Make<varnel::ToLatinNumberTransform>, 17},
 };
 
 Units Run(const Kind& kind, const Units& in, std::size_t chunk, std::size_t take,
@@ -90,7 +103,7 @@ Units Run(const Kind& kind, const Units& in, std::size_t chunk, std::size_t take
     const ky_wchar* b = nullptr;
     const ky_wchar* e = nullptr;
     for (std::size_t guard = 0; transform->GetBuffer(b, e); ++guard) {
-        Require(guard <= 4 * in.size() + 4);
+        Require(guard <= (kind.most_per_unit + 3) * in.size() + 4);
         Require(e - b <= varnel::UnicodeTransform::kBufferSize);
         const std::size_t n = std::min(take, static_cast<std::size_t>(e - b));
         out.insert(out.end(), b, b + n);

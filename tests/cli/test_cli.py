@@ -72,7 +72,7 @@ class UsageTest(ToolTestCase):
             (["convert", "-f"], ["-f needs a value"]),
             (["convert", "--to"], ["--to needs a value"]),
             (["convert", "-o", ""], ["-o needs a file name"]),
-            (["convert", "--on-error=ignore"], ["'ignore'", "replace, skip or fail"]),
+            (["convert", "--on-error=ignore"], ["'ignore'", "replace, skip, fail or entity"]),
             (["convert", "--on-error"], ["--on-error needs a value"]),
             (["convert", "--on-error=fail", "--substitute=?"], ["--substitute", "replace"]),
             (["convert", "--help=yes"], ["--help takes no value"]),
@@ -354,6 +354,7 @@ class ErrorPolicyTest(ToolTestCase):
             (["--substitute=<?>"], b"a\xe9<?>b"),
             (["--substitute="], b"a\xe9b"),
             (["--on-error=skip"], b"a\xe9b"),
+            (["--on-error=entity"], b"a\xe9&#8364;b"),
         ]
         for flags, expected in cases:
             with self.subTest(flags=flags):
@@ -966,7 +967,9 @@ class TransformTest(ToolTestCase):
     """--transform between decoding and encoding, and the list of transform names."""
 
     NAMES = ["upper", "lower", "fullwidth", "halfwidth", "katakana", "hiragana", "simplified",
-             "traditional", "decompose", "compose", "canonical", "lf", "crlf", "cr"]
+             "traditional", "decompose", "compose", "canonical", "lf", "crlf", "cr", "romaji",
+             "romaji-hepburn", "romaji-kunrei", "hiragana-from-romaji", "katakana-from-romaji",
+             "entities", "kanji-numbers"]
 
     def test_each_transform(self):
         cases = [
@@ -984,6 +987,13 @@ class TransformTest(ToolTestCase):
             ("lf", "a\r\nb\rc\u2029d\n", "a\nb\nc\nd\n"),
             ("crlf", "a\nb\r\nc", "a\r\nb\r\nc"),
             ("cr", "a\r\nb\n", "a\rb\r"),
+            ("romaji", "しんぶん がっこう", "shinbun gakkou"),
+            ("romaji-kunrei", "しゃしん", "syasin"),
+            ("hiragana-from-romaji", "kyouto", "きょうと"),
+            ("katakana-from-romaji", "chiizu", "チーズ"),
+            ("entities", "&lt;p&gt;caf&eacute; &#9786; AT&T", "<p>café ☺ AT&T"),
+            ("kanji-numbers", "二千二十六年 三万五千円", "2026年 35000円"),
+            ("romaji,hiragana-from-romaji", "きょうと", "きょうと"),
             # In the order given: halfwidth kana widened, then composed.
             ("fullwidth,compose", "ｶﾞｷﾞ", "ガギ"),
             ("decompose,upper,compose", "àé", "ÀÉ"),
@@ -993,6 +1003,17 @@ class TransformTest(ToolTestCase):
                 code, out, err = run("convert", "--transform", names, stdin=text.encode())
                 self.assertEqual((code, err), (0, ""))
                 self.assertEqual(out.decode("utf-8"), expected)
+
+    def test_entities_written_for_ascii_read_back(self):
+        text = "café ☺ 東京 &amp; 😀\n"
+        code, ascii_bytes, err = run("convert", "-t", "ASCII", "-q", "--on-error=entity",
+                                     stdin=text.encode())
+        self.assertEqual((code, err), (0, ""))
+        self.assertTrue(all(b < 0x80 for b in ascii_bytes))
+        code, back, err = run("convert", "-f", "ASCII", "--transform=entities", stdin=ascii_bytes)
+        self.assertEqual((code, err), (0, ""))
+        # The text's own "&amp;" is read as a reference too.
+        self.assertEqual(back.decode(), text.replace("&amp;", "&"))
 
     def test_repeated_option_appends(self):
         code, out, err = run("convert", "--transform=decompose", "--transform", "upper,compose",

@@ -75,7 +75,7 @@ void PolicyBehavior::HandleExternalToInternalConversionProblem(
     // Only the first is described: random bytes may hold millions of problems.
     ++count_;
     if (first_decoding_.empty()) first_decoding_ = DescribeDecoding(problem);
-    if (policy_ == ErrorPolicy::kReplace)
+    if (policy_ == ErrorPolicy::kReplace || policy_ == ErrorPolicy::kEntity)
         VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
 }
 
@@ -89,6 +89,16 @@ void PolicyBehavior::HandleInternalToExternalConversionProblem(
     ++count_;
     if (first_encoding_.empty()) first_encoding_ = DescribeEncoding(problem);
     if (policy_ == ErrorPolicy::kSkip) return;
+    if (policy_ == ErrorPolicy::kEntity && problem.ProblemPtr() != nullptr &&
+        problem.ProblemPtr() > problem.InputStart()) {
+        // A decimal reference to the unit, as characters, so a stateful encoding shifts
+        // around it; a character beyond U+FFFF gives one reference per surrogate unit.
+        const std::string reference =
+            "&#" + std::to_string(static_cast<unsigned>(problem.ProblemPtr()[-1])) + ";";
+        const std::vector<varnel::ky_wchar> units(reference.begin(), reference.end());
+        problem.InsertInput(units.data(), units.data() + units.size());
+        return;
+    }
     if (substitute_.empty()) {
         VarnelBehavior::HandleInternalToExternalConversionProblem(problem);
         return;

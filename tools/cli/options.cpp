@@ -52,7 +52,8 @@ ErrorPolicy ParsePolicy(const std::string& value) {
     if (value == "replace") return ErrorPolicy::kReplace;
     if (value == "skip") return ErrorPolicy::kSkip;
     if (value == "fail") return ErrorPolicy::kFail;
-    throw UsageError("unknown --on-error value '" + value + "'; use replace, skip or fail");
+    if (value == "entity") return ErrorPolicy::kEntity;
+    throw UsageError("unknown --on-error value '" + value + "'; use replace, skip, fail or entity");
 }
 
 void RejectValue(const SplitOption& option) {

@@ -10,7 +10,7 @@ namespace varnel_cli {
 enum class Command { kNone, kConvert, kList };
 
 // What happens to input that cannot be decoded and characters that cannot be encoded.
-enum class ErrorPolicy { kReplace, kSkip, kFail };
+enum class ErrorPolicy { kReplace, kSkip, kFail, kEntity };
 
 struct Invocation {
     Command command = Command::kNone;

@@ -17,6 +17,11 @@ std::unique_ptr<varnel::Char16Source> Make(varnel::Char16Source& input) {
                                        varnel::AnyCharacterProperty);
 }
 
+std::unique_ptr<varnel::Char16Source> MakeEntities(varnel::Char16Source& input) {
+    return std::make_unique<varnel::FromSGMLEntityTransform>(input,
+                                                             varnel::InternalEncoding::Unicode());
+}
+
 struct Entry {
     TransformInfo info;
     Factory make;
@@ -44,6 +49,20 @@ const std::vector<Entry>& Entries() {
         {{"lf", "every line end to LF"}, Make<varnel::ToLFTransform>},
         {{"crlf", "every line end to CR LF"}, Make<varnel::ToCRLFTransform>},
         {{"cr", "every line end to CR"}, Make<varnel::ToCRTransform>},
+        {{"romaji", "kana to Latin letters, Hepburn system (shi, chi, tsu, fu)"},
+         Make<varnel::KanaToHebonRomajiTransform>},
+        {{"romaji-hepburn", "kana to Latin letters, Hepburn system"},
+         Make<varnel::KanaToHebonRomajiTransform>},
+        {{"romaji-kunrei", "kana to Latin letters, Kunrei system (si, ti, tu, hu)"},
+         Make<varnel::KanaToKunreiRomajiTransform>},
+        {{"hiragana-from-romaji", "romaji to hiragana (kya to きゃ)"},
+         Make<varnel::RomajiToHiraganaTransform>},
+        {{"katakana-from-romaji", "romaji to katakana (kaa to カー)"},
+         Make<varnel::RomajiToKatakanaTransform>},
+        {{"entities", "SGML and HTML character references to characters (&eacute; &#233;)"},
+         MakeEntities},
+        {{"kanji-numbers", "kanji numbers and other digits to ASCII digits (三百五 to 305)"},
+         Make<varnel::ToLatinNumberTransform>},
     };
     return kEntries;
 }
