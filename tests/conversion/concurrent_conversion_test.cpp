@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <varnel/conversion/convert_buffer.h>
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
@@ -119,6 +120,49 @@ TEST(ConcurrentConversion, StringsOfTheOtherWidthOnSeveralThreadsAtOnce) {
                 const ky_string narrow(wide, utf8);
                 if (wide.compare(expected) != 0 || narrow.compare(ky_string(text)) != 0)
                     ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// ConvertBuffer keeps converters per thread: threads converting the same pairs at once each
+// get the same text, round after round on their reused converters.
+TEST(ConcurrentConversion, ConvertBufferOnSeveralThreadsAtOnce) {
+    const Bytes input = MixedInput();
+    const ExternalEncoding* const pairs[][2] = {
+        {ExternalEncoding::Lookup("cp1252"), &ExternalEncoding::Unicode20UTF8()},
+        {&ExternalEncoding::Unicode20UTF8(), ExternalEncoding::Lookup("Shift_JIS")},
+        {ExternalEncoding::Lookup("ISO-2022-JP"), &ExternalEncoding::Unicode20UTF8()}};
+    for (const auto& pair : pairs)
+        ASSERT_TRUE(pair[0] != nullptr && pair[1] != nullptr);
+    auto convert = [&](const ExternalEncoding& from, const ExternalEncoding& to) {
+        Bytes out(input.size() * 4 + 16);
+        const BufferConversion result =
+            ConvertBuffer(from, to, input.data(), input.size(), out.data(), out.size());
+        out.resize(result.written);
+        return out;
+    };
+    std::vector<Bytes> expected;
+    for (const auto& pair : pairs)
+        expected.push_back(convert(*pair[0], *pair[1]));
+
+    constexpr int kThreads = 6;
+    std::atomic<int> waiting{kThreads};
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            --waiting;
+            while (waiting.load() != 0) {
+            }
+            for (int round = 0; round < 20; ++round) {
+                for (std::size_t p = 0; p < expected.size(); ++p) {
+                    if (convert(*pairs[p][0], *pairs[p][1]) != expected[p]) ++mismatches[t];
+                }
             }
         });
     }
