@@ -1,7 +1,10 @@
 // Arbitrary bytes decoded with any registered byte encoding: the decoding source gives the
 // same units whether its input comes whole or one byte at a time, the decoding sink agrees
-// with it, and encoding those units back gives the same bytes through a source and a sink.
+// with it, a behavior that only forwards to the built-in handlers (and so gets every problem
+// record, where the built-in behavior itself is answered in place) gives the same units, and
+// encoding those units back gives the same bytes through a source and a sink.
 // Every problem is answered by the default behavior, so nothing may throw.
+#include <varnel/conversion/behavior.h>
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
@@ -69,11 +72,24 @@ std::vector<Unit> Drain(Source& source) {
     return result;
 }
 
+class ForwardingBehavior final : public varnel::VarnelBehavior {
+  public:
+    void HandleIllegalByteRange(const varnel::IllegalByteRange& problem) override {
+        VarnelBehavior::HandleIllegalByteRange(problem);
+    }
+    void HandleNoCharacterDefinedForCodepoint(
+        const varnel::NoCharacterDefinedForCodepoint& problem) override {
+        VarnelBehavior::HandleNoCharacterDefinedForCodepoint(problem);
+    }
+};
+
 std::vector<ky_wchar> Decode(const varnel::ExternalEncoding& encoding,
-                             const std::vector<unsigned char>& bytes, std::size_t chunk) {
+                             const std::vector<unsigned char>& bytes, std::size_t chunk,
+                             varnel::VarnelBehavior* behavior = nullptr) {
     ChunkedSource<varnel::CharSource, unsigned char> input(bytes, chunk);
     varnel::InternalEncodingConverter converter(input, encoding,
                                                 varnel::InternalEncoding::Unicode());
+    if (behavior != nullptr) converter.SetBehavior(behavior);
     return Drain<ky_wchar>(converter);
 }
 
@@ -88,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<ky_wchar> whole = Decode(encoding, bytes, bytes.size() + 1);
     Require(Decode(encoding, bytes, 1) == whole);
+    ForwardingBehavior forwarding;
+    Require(Decode(encoding, bytes, bytes.size() + 1, &forwarding) == whole);
     VectorSink<varnel::Char16Sink, ky_wchar> decoded;
     {
         varnel::ExternalEncodingConverterSink sink(encoding, varnel::InternalEncoding::Unicode(),
