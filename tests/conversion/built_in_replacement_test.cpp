@@ -129,6 +129,18 @@ TEST(BuiltInReplacement, EqualsAForwardingSubclassForEveryEncodingCutAndRead) {
     }
 }
 
+// Bad input answered in place decodes alike however it is cut: one byte a range, around the
+// buffer sizes, cut in two, read a unit at a time; sources and sinks agree.
+TEST(BuiltInReplacement, InvalidHeavyInputDecodesAlikeInEveryChunking) {
+    const testing::Bytes bytes = InvalidHeavyBytes(2024);
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+        if (!encoding.IsValidForInput()) continue;
+        SCOPED_TRACE(encoding.Name());
+        EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes));
+    }
+}
+
 // The UTF-8 runs replaced inside the decoder keep one replacement per problem the subclass is
 // told of, and the fixture shows the forms that must stay problems of their own.
 TEST(BuiltInReplacement, UTF8KeepsOneReplacementPerProblem) {
