@@ -67,6 +67,12 @@ const Row kRows[] = {
      "Traditional-Simplified"},
     {"traditional", "zh_CN", Make<varnel::ToTraditionalChineseTransform>(), Peer::kTransliterator,
      "Simplified-Traditional"},
+    {"romaji", "ja", Make<varnel::KanaToHebonRomajiTransform>(), Peer::kTransliterator,
+     "Hiragana-Latin"},
+    {"hiragana-from-romaji", "en", Make<varnel::RomajiToHiraganaTransform>(), Peer::kTransliterator,
+     "Latin-Hiragana"},
+    {"katakana-from-romaji", "en", Make<varnel::RomajiToKatakanaTransform>(), Peer::kTransliterator,
+     "Latin-Katakana"},
 };
 
 // Pulls the text through the transform into `out`, as a reader that keeps what it reads.
