@@ -7,10 +7,12 @@
 // it), one load per unit when encoding, without a branch on the code's length: mixed text
 // switches between one- and two-byte codes all the time, which no branch predicts. Those flat
 // tables are derived once per encoding from the grammar and the hooks, so they cannot disagree with
-// them. Anything the flat tables have no answer for (a three- or four-byte sequence, a problem, a
-// split pair, the behavior's forced set, a budget) goes through the exact loop, which steps the
-// grammar one byte at a time; the flat loop takes over again as soon as the grammar is back in its
-// initial state.
+// them. Where every trail byte has the high bit set too (the EUC forms), the decoder first finds
+// where every code of 64 bytes starts from the bytes' high bits alone, so that no step waits for
+// the length of the code before it. Anything the flat tables have no answer for (a three- or
+// four-byte sequence, a problem, a split pair, the behavior's forced set, a budget) goes through
+// the exact loop, which steps the grammar one byte at a time; the flat loop takes over again as
+// soon as the grammar is back in its initial state.
 //
 // The exact loop is the table decoder's own (StepTableByte over TableDecoderBase's state), so a
 // sequence the end cuts off is reported by Finish with its bytes, and a byte that breaks a
@@ -65,6 +67,9 @@ struct DoubleByteDecodeTables {
     FlatLength rule;
     // Every byte below 0x80 is a one-byte code of the character of the same value.
     bool asciiIdentity;
+    // Under kHighBitLeads, every pair with an answer has a trail byte of 0x80 or above (the EUC
+    // forms, not Big5): the high bits of the bytes alone then tell where each code starts.
+    bool highTrails;
 };
 
 // The flat encode table: one page of 256 entries for every high byte, pages without a code
@@ -138,6 +143,13 @@ DoubleByteDecodeTables BuildDecodeTables(const Encoding& encoding) {
     t.asciiIdentity = true;
     for (uint32_t b = 0; b < 0x80; ++b)
         if (t.length[b] != 1 || t.pairs[b * 256] != b) t.asciiIdentity = false;
+    t.highTrails = t.rule == FlatLength::kHighBitLeads;
+    for (uint32_t b = 0; b < 256 && t.highTrails; ++b) {
+        if (t.length[b] != 2) continue;
+        for (uint32_t trail = 0; trail < 0x80; ++trail)
+            if (t.pairs[b * 256 + trail] != DoubleByteDecodeTables::kNoFlatAnswer)
+                t.highTrails = false;
+    }
     return t;
 }
 
@@ -258,6 +270,84 @@ inline std::ptrdiff_t DecodeFlatBlock(const DoubleByteDecodeTables& t, const uns
     return DecodeFourCodes<kRule>(pairs, t.length, bytes, o, stopped);
 }
 
+// The high bit of each of the eight bytes, bit i for byte i.
+inline uint64_t HighBitsOf8(uint64_t bytes) {
+    return ((bytes & 0x8080808080808080ULL) >> 7) * 0x0102040810204080ULL >> 56;
+}
+
+// Where the codes of 64 bytes start, when a byte with the high bit set leads a two-byte code
+// whose trail has it too: each byte without the high bit is a code alone, and a run of high
+// bytes alternates lead and trail from its first byte. `trailFirst` says the first byte is the
+// trail of a lead in the last place of the bytes before. Found for all 64 at once, so the next
+// block's place never waits on this one's bytes: adding a run's first bit to the run carries
+// through it, which picks out the runs that start in an even place.
+struct CodeStarts {
+    uint64_t starts;
+    bool trailLast;
+};
+
+inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
+    constexpr uint64_t kEven = 0x5555555555555555ULL;
+    const uint64_t runs = high & ~static_cast<uint64_t>(trailFirst);
+    const uint64_t firsts = runs & ~(runs << 1);
+    const uint64_t evenRuns = runs & ~(runs + (firsts & kEven));
+    const uint64_t leads = (evenRuns & kEven) | (runs & ~evenRuns & ~kEven);
+    return {(~high | leads) & ~static_cast<uint64_t>(trailFirst), (leads >> 63) != 0};
+}
+
+// Runs of 64 bytes while at least 65 are left (a lead in the last place reads one more) and 64
+// units of room: every code's start from the high bits, then each code looked up without a
+// branch on its length. A block with a code the table has no answer for is taken again up to
+// that code, which is left in the input; a lead in the last place is taken with its trail.
+inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned char*& in,
+                                const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
+    const ky_wchar* const pairs = t.pairs.data();
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    bool trailFirst = false;
+    while (inEnd - p >= 65 && outEnd - o >= 64) {
+        uint64_t high = 0;
+        for (int i = 0; i < 8; ++i)
+            high |= HighBitsOf8(LoadBytes8(p + 8 * i)) << (8 * i);
+        if (high == 0 && t.asciiIdentity && !trailFirst) {
+            for (int i = 0; i < 64; ++i)
+                o[i] = p[i];
+            o += 64;
+            p += 64;
+            continue;
+        }
+        const CodeStarts codes = CodeStartsOf(high, trailFirst);
+        ky_wchar* const blockOut = o;
+        // Bit 16 is set by a unit of kNoFlatAnswer only.
+        uint32_t missing = 0;
+        for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
+            const unsigned char* const code = p + static_cast<uint32_t>(__builtin_ctzll(starts));
+            const ky_wchar unit = pairs[code[0] << 8 | code[1]];
+            *o++ = unit;
+            missing |= uint32_t{unit} + 1;
+        }
+        static_assert(DoubleByteDecodeTables::kNoFlatAnswer == 0xFFFF, "bit 16 marks a miss");
+        if (missing >> 16 != 0) {
+            o = blockOut;
+            for (uint64_t starts = codes.starts;; starts &= starts - 1) {
+                const unsigned char* const code =
+                    p + static_cast<uint32_t>(__builtin_ctzll(starts));
+                if (pairs[code[0] << 8 | code[1]] == DoubleByteDecodeTables::kNoFlatAnswer) {
+                    in = code;
+                    out = o;
+                    return;
+                }
+                ++o;
+            }
+        }
+        p += 64;
+        trailFirst = codes.trailLast;
+    }
+    // A lead in the last place was decoded with its trail, the first byte here.
+    in = p + (trailFirst ? 1 : 0);
+    out = o;
+}
+
 // The flat decode loop for one length rule; stops where the table has no answer, with
 // nothing pending, or when no room or fewer than two bytes are left.
 template <FlatLength kRule>
@@ -268,6 +358,9 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
     const ky_wchar* const pairs = t.pairs.data();
     const uint8_t* const length = t.length;
     bool stopped = false;
+    // Where the long runs stop at a code without an answer, the loops below stop there too.
+    if (kRule == FlatLength::kHighBitLeads && t.highTrails)
+        DecodeHighTrailRuns(t, p, inEnd, o, outEnd);
     while (!stopped && inEnd - p >= 8 && outEnd - o >= 8)
         p += DecodeFlatBlock<kRule>(t, p, o, stopped);
     while (!stopped) {

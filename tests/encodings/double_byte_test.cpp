@@ -155,11 +155,11 @@ TEST(DoubleByte, EveryPlaceOfARunForOneByteCodesAndProblems) {
             ky_wchar unit = 0;
             if (bytes.size() == 2 && e.CodeToUnicode(code, unit)) pairs.emplace_back(bytes, unit);
         }
-        ASSERT_GE(pairs.size(), 40u) << f.name;
+        ASSERT_GE(pairs.size(), 100u) << f.name;
         ky_wchar unencodable = 0x100;
         for (uint32_t number = 0; e.UnicodeToCode(unencodable, number);)
             ++unencodable;
-        constexpr std::size_t kRun = 40;
+        constexpr std::size_t kRun = 100;
         const Bytes broken = {pairs[0].first[0], '"'};
         for (std::size_t place = 0; place <= kRun; ++place) {
             for (const Bytes& odd : {Bytes{'A'}, broken}) {
