@@ -4,6 +4,7 @@
 #include <varnel/chardata/chardata.h>
 #include <varnel/collation/collation.h>
 #include <varnel/conversion/conversion.h>
+#include <varnel/detect/detect.h>
 #include <varnel/encoding/encoding.h>
 #include <varnel/encodings/encodings.h>
 #include <varnel/foundation/foundation.h>

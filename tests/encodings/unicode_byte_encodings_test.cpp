@@ -286,8 +286,9 @@ TEST(UnicodeByteEncodings, AnyTwoConvertBothWays) {
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
         const ExternalEncoding* e = ExternalEncoding::Lookup(i);
         // ISOLatinArabic decodes the digits as Arabic-Indic digits; bare JIS X 0208 has no
-        // single-byte characters at all.
-        if (e != &ExternalEncoding::ISOLatinArabic() && e != &ExternalEncoding::ISO87JISX0208())
+        // single-byte characters at all; the detecting encodings cannot write text.
+        if (e != &ExternalEncoding::ISOLatinArabic() && e != &ExternalEncoding::ISO87JISX0208() &&
+            e->IsValidForOutput())
             all.push_back(e);
     }
     ASSERT_GE(all.size(), 30u);

@@ -76,6 +76,7 @@ class HZGB2312Encoding final : public CodecEncoding {
     bool IsByteOriented() const override { return true; }
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;

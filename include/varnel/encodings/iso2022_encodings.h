@@ -16,6 +16,7 @@ class ISO2022JPEncoding final : public EscapeSwitchedEncoding {
     uint32_t SegmentFor(ky_wchar unit, uint32_t current) const override;
     const Designation* Designations() const override;
     uint32_t DesignationCount() const override { return 4; }
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -30,6 +31,7 @@ class ISO2022KREncoding final : public CodecEncoding {
     bool IsByteOriented() const override { return true; }
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;

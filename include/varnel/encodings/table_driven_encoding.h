@@ -21,6 +21,7 @@ class TableDrivenEncoding : public CodecEncoding {
     // be called directly override these with coders that do so.
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
     // `code` is a dense index of the grammar. True and the character when the code has one;
     // false leaves `result` unchanged.

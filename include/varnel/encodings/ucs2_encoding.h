@@ -29,6 +29,7 @@ class UCS2Encoding final : public VariantEncoding {
     // A UCS2Decoder or UCS2Encoder in this encoding's byte order.
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     bool bigEndian_;

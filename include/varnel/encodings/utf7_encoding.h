@@ -26,6 +26,7 @@ class UTF7Encoding final : public VariantEncoding {
     bool IsByteOriented() const override { return true; }
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     bool optionalDirect_;

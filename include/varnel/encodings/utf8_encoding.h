@@ -22,6 +22,7 @@ class UTF8Encoding final : public VariantEncoding {
     // A UTF8Decoder or UTF8Encoder that combines surrogates as this encoding does.
     ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
     ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+    ExternalEncodingDetector* CreateEncodingDetector(VarnelAllocator& allocator) const override;
 
   private:
     bool supplementary_;
