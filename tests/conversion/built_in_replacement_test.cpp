@@ -135,7 +135,7 @@ TEST(BuiltInReplacement, InvalidHeavyInputDecodesAlikeInEveryChunking) {
     const testing::Bytes bytes = InvalidHeavyBytes(2024);
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
         const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
-        if (!encoding.IsValidForInput()) continue;
+        if (!encoding.IsValidForInput() || testing::DecidesOnArrival(encoding)) continue;
         SCOPED_TRACE(encoding.Name());
         EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes));
     }

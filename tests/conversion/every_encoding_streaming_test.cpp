@@ -56,22 +56,13 @@ testing::Units SampleUnits() {
     return units;
 }
 
-bool IsDetecting(const ExternalEncoding& encoding) {
-    const TextEncodingID id = encoding.GetTextEncodingID();
-    return id == TextEncodingID::ChineseAutoDetect() ||
-           id == TextEncodingID::JapaneseAutoDetect() || id == TextEncodingID::KoreanAutoDetect();
-}
-
 TEST(EveryEncoding, StreamsAgreeInEveryChunking) {
     const testing::Bytes bytes = SampleBytes();
     const testing::Units units = SampleUnits();
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
         const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
         SCOPED_TRACE(encoding.Name());
-        // A detecting encoding decides after the first arrival in which one candidate leads, so
-        // on these mixed bytes its choice depends on the cuts; tests/detect holds it to one
-        // choice on real text.
-        if (encoding.IsValidForInput() && !IsDetecting(encoding)) {
+        if (encoding.IsValidForInput() && !testing::DecidesOnArrival(encoding)) {
             EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes));
         }
         if (encoding.IsValidForOutput()) {

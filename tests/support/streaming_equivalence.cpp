@@ -15,6 +15,12 @@
 
 namespace varnel {
 namespace testing {
+
+bool DecidesOnArrival(const ExternalEncoding& encoding) {
+    const TextEncodingID id = encoding.GetTextEncodingID();
+    return id == TextEncodingID::ChineseAutoDetect() ||
+           id == TextEncodingID::JapaneseAutoDetect() || id == TextEncodingID::KoreanAutoDetect();
+}
 namespace {
 
 // How an input is cut into ranges: a first range of `first` units, then ranges of `rest`

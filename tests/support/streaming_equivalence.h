@@ -42,6 +42,11 @@ Bytes EncodeThroughSource(const ExternalEncoding& encoding, const Units& units, 
                           std::size_t take = 0);
 Bytes EncodeThroughSink(const ExternalEncoding& encoding, const Units& units, std::size_t chunk);
 
+// A detecting encoding decides after the first arrival in which one candidate leads, so on
+// arbitrary bytes its choice, and so its text, depends on the cuts; tests/detect holds it to
+// one choice on real text instead.
+bool DecidesOnArrival(const ExternalEncoding& encoding);
+
 ::testing::AssertionResult DecodesAlikeInEveryChunking(const ExternalEncoding& encoding,
                                                        const Bytes& bytes);
 ::testing::AssertionResult EncodesAlikeInEveryChunking(const ExternalEncoding& encoding,
