@@ -20,5 +20,32 @@ inline bool IsBuiltInBehavior(const VarnelBehavior& behavior) {
     return typeid(behavior) == typeid(VarnelBehavior);
 }
 
+// A behavior of the library's own that hands every problem to another one and notes that a
+// problem was met (ConvertBuffer's). When the other one is the built-in behavior, the streams
+// answer in place for it too, and note the problem here instead of building its record.
+class NotingBehavior : public VarnelBehavior {
+  public:
+    virtual const VarnelBehavior& Inner() const = 0;
+    virtual void NoteProblem() = 0;
+};
+
+// Whether a stream whose behavior is `behavior` may answer decoding problems in place, and
+// whom to tell when it does.
+struct InPlaceAnswer {
+    bool replaces = false;
+    NotingBehavior* noting = nullptr;
+
+    void Note() const {
+        if (noting != nullptr) noting->NoteProblem();
+    }
+};
+
+inline InPlaceAnswer InPlaceAnswerFor(VarnelBehavior& behavior) {
+    if (IsBuiltInBehavior(behavior)) return {true, nullptr};
+    auto* noting = dynamic_cast<NotingBehavior*>(&behavior);
+    if (noting != nullptr && IsBuiltInBehavior(noting->Inner())) return {true, noting};
+    return {};
+}
+
 }  // namespace detail
 }  // namespace varnel

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "conversion/built_in_behavior.h"
+
 namespace varnel {
 namespace {
 
@@ -18,7 +20,7 @@ namespace {
 // settings the coders read through the behavior are that one's. A converter keeps one of these
 // as its behavior for good, so a call only re-arms it instead of handing a new behavior down
 // the chain.
-class ProblemNoting final : public VarnelBehavior {
+class ProblemNoting final : public detail::NotingBehavior {
   public:
     void Arm(VarnelBehavior& inner) {
         inner_ = &inner;
@@ -27,6 +29,9 @@ class ProblemNoting final : public VarnelBehavior {
     }
 
     bool Met() const { return met_; }
+
+    const VarnelBehavior& Inner() const override { return *inner_; }
+    void NoteProblem() override { met_ = true; }
 
     void HandleExternalToInternalConversionProblem(
         const ExternalToInternalConversionProblem& problem) override {

@@ -84,11 +84,13 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
     for (;;) {
         // Asked per decoder call, not per byte: the output sink's Put runs between calls and
         // may change our behavior.
-        const bool replaces = report && detail::IsBuiltInBehavior(*GetBehavior());
+        const detail::InPlaceAnswer answer =
+            report ? detail::InPlaceAnswerFor(*GetBehavior()) : detail::InPlaceAnswer{};
         const unsigned char* const from = in;
         ky_wchar* out = buffer;
-        decoder_->SetReplacesProblems(replaces && !holdsInsertedInput_);
+        decoder_->SetReplacesProblems(answer.replaces && !holdsInsertedInput_);
         const int32_t result = decoder_->Decode(in, end, out, buffer + kBufferUnits);
+        if (decoder_->ReplacedProblems()) answer.Note();
         decoder_->SetReplacesProblems(false);
         if (out != buffer) output_.Put(buffer, out);
 
@@ -100,10 +102,12 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
             // As in DecodingSource: a problem about inserted bytes only is dropped. It takes
             // nothing of this range by nature, so it does not count towards a stall either.
             if (onlyInserted) continue;
-            if (replaces)
+            if (answer.replaces) {
                 Replace();
-            else if (report)
+                answer.Note();
+            } else if (report) {
                 Report(result, begin, in, end, buffer);
+            }
         }
         // A decoder that twice neither consumes nor writes would keep us here for ever.
         const bool progressed = in != from || out != buffer;
@@ -123,8 +127,10 @@ void DecodingSink::FinishDecoder() {
                 holdsInsertedInput_ = false;
                 continue;
             }
-            if (detail::IsBuiltInBehavior(*GetBehavior())) {
+            const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
+            if (answer.replaces) {
                 Replace();
+                answer.Note();
                 continue;
             }
             const unsigned char* begin = nullptr;

@@ -103,10 +103,11 @@ bool DecodingSource::FillBuffer() {
             if (input_.GetBuffer(begin, end)) {
                 // Asked per range, not per byte: the input's GetBuffer is the only outside
                 // code that runs between problems answered by the built-in behavior.
-                const bool replaces = detail::IsBuiltInBehavior(*GetBehavior());
+                const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
                 const unsigned char* in = begin;
-                decoder_->SetReplacesProblems(replaces && !holdsInsertedInput_);
+                decoder_->SetReplacesProblems(answer.replaces && !holdsInsertedInput_);
                 result = decoder_->Decode(in, end, out, outEnd);
+                if (decoder_->ReplacedProblems()) answer.Note();
                 decoder_->SetReplacesProblems(false);
                 input_.DoneWith(in);
                 const bool onlyInserted = holdsInsertedInput_ && in == begin;
@@ -117,10 +118,12 @@ bool DecodingSource::FillBuffer() {
                     // would let a handler that inserts them again loop for ever).
                     holdsInsertedInput_ = false;
                     if (onlyInserted) continue;
-                    if (replaces)
+                    if (answer.replaces) {
                         Replace(out, outEnd);
-                    else
+                        answer.Note();
+                    } else {
                         Report(result, begin, in, end, out);
+                    }
                     continue;
                 }
             } else {
@@ -129,8 +132,10 @@ bool DecodingSource::FillBuffer() {
                     const bool onlyInserted = holdsInsertedInput_;
                     holdsInsertedInput_ = false;
                     if (onlyInserted) continue;
-                    if (detail::IsBuiltInBehavior(*GetBehavior())) {
+                    const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
+                    if (answer.replaces) {
                         Replace(out, outEnd);
+                        answer.Note();
                     } else {
                         decoder_->UnfinishedInput(begin, end);
                         Report(result, begin, end, end, out);

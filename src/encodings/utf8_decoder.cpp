@@ -134,6 +134,7 @@ int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd
         const int32_t result = DecodeToProblem(in, inEnd, out, outEnd);
         const bool problem = result == kIllegalByteSequence || result == kNoCharacterDefined;
         if (!problem || !ReplacesProblems() || out == outEnd) return result;
+        NoteReplacedProblem();
         *out++ = detail::kReplacementCharacter;
         ReplaceStrayBytes(in, inEnd, out, outEnd);
     }

@@ -42,11 +42,22 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     // unit of room is left, and go on instead of returning the problem: the output is the
     // same, without a return to the stream for each bad byte. Decoders that ignore it are
     // still correct: the stream answers their problems.
-    void SetReplacesProblems(bool replaces) { replacesProblems_ = replaces; }
+    // Setting it also clears the mark of ReplacedProblems.
+    void SetReplacesProblems(bool replaces) {
+        replacesProblems_ = replaces;
+        replacedProblems_ = false;
+    }
     bool ReplacesProblems() const { return replacesProblems_; }
+    // Whether the decoder has replaced a problem itself since SetReplacesProblems.
+    bool ReplacedProblems() const { return replacedProblems_; }
+
+  protected:
+    // Called by a decoder that has replaced a problem itself.
+    void NoteReplacedProblem() { replacedProblems_ = true; }
 
   private:
     bool replacesProblems_ = false;
+    bool replacedProblems_ = false;
 };
 
 }  // namespace varnel
