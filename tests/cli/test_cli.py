@@ -1050,6 +1050,37 @@ class TransformTest(ToolTestCase):
         self.assertNotIn("offset", err)
 
 
+class DetectTest(ToolTestCase):
+    def sample(self, name):
+        return os.path.join(EXAMPLES, "samples", "encoded", name)
+
+    def test_names_each_file_and_says_whether_it_decided(self):
+        cases = [("ja", "japanese.euc-jp.txt", "EUC-J decided"),
+                 ("ja", "japanese.iso-2022-jp.txt", "ISO-2022-JP decided"),
+                 ("zh", "chinese-simplified.hz.txt", "HZ decided"),
+                 ("zh", "chinese-simplified.gb2312.txt", "GB2312 assumed"),
+                 ("ko", "korean.euc-kr.txt", "EUC-KR decided")]
+        for lang, name, expected in cases:
+            code, out, err = run("detect", "--lang", lang, self.sample(name))
+            self.assertEqual((code, err), (0, ""), name)
+            self.assertEqual(out.decode(), f"{self.sample(name)}: {expected}\n")
+        code, out, _ = run("detect", "--json", "-", stdin=b"plain")
+        self.assertEqual(code, 0)
+        [entry] = json.loads(out)
+        self.assertEqual((entry["encoding"], entry["decided"], entry["bytes_examined"]),
+                         ("Shift-JIS", False, 5))
+        self.assertEqual(len(entry["candidates"]), 5)
+        self.assertUsageError(["detect", "--lang", "fr"], ["--lang"])
+
+    def test_convert_detects_then_converts(self):
+        with open(self.sample("korean.iso-2022-kr.txt"), "rb") as f:
+            data = f.read()
+        code, out, err = run("convert", "--verbose", "-f", "auto-ko", stdin=data)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, data.decode("iso2022_kr").encode("utf-8"))
+        self.assertIn("is ISO-2022-KR", err)
+
+
 def main():
     global VARNEL, EXAMPLES
     parser = argparse.ArgumentParser()

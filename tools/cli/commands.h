@@ -13,5 +13,6 @@ constexpr int kExitUsage = 2;
 
 int RunConvert(const Invocation& inv);
 int RunList(const Invocation& inv);
+int RunDetect(const Invocation& inv);
 
 }  // namespace varnel_cli

@@ -89,6 +89,12 @@ bool DecodedInputs::OpenNext() {
         throw std::runtime_error(std::string("the library cannot decode ") + encoding_.Name());
     }
     decoder_->SetBehavior(&behavior_);
+    if (verbose_) {
+        // A detecting encoding names what it chose; asking decides at once.
+        const varnel::ExternalEncoding& chosen = decoder_->DetectedEncoding();
+        if (&chosen != &encoding_)
+            std::fprintf(stderr, "varnel: %s is %s\n", file.DisplayName().c_str(), chosen.Name());
+    }
     range_start_ = nullptr;
     characters_before_range_ = 0;
     unit_before_range_ = 0;

@@ -44,6 +44,10 @@ const std::vector<ToolName>& ToolNames() {
         {"ISO-8859-10", "Latin6"},
         {"ISO-8859-11", "Thai"},
         {"TIS-620", "Thai"},
+        // Detect among the encodings of one language, then convert.
+        {"auto-ja", "JapaneseAutoDetect"},
+        {"auto-zh", "ChineseAutoDetect"},
+        {"auto-ko", "KoreanAutoDetect"},
     };
     return kNames;
 }

@@ -13,6 +13,7 @@ const char kToolHelp[] =
     "Commands:\n"
     "  convert   convert files or standard input from one encoding to another\n"
     "  list      list every encoding with its names, MIME name and code page\n"
+    "  detect    name the encoding of Japanese, Chinese or Korean text\n"
     "  help      show the usage of a command (varnel help convert)\n"
     "\n"
     "Options:\n"
@@ -97,6 +98,25 @@ const char kListHelp[] =
     "                (with --transforms: name and description) instead\n"
     "  -h, --help    show this text\n";
 
+const char kDetectHelp[] =
+    "Usage: varnel detect [--lang ja|zh|ko] [--json] [FILE...]\n"
+    "\n"
+    "Reads each FILE (standard input when none is given, or for \"-\") until one encoding of\n"
+    "the language fits it better than the others, and prints one line per file: the name,\n"
+    "the encoding, and \"decided\", or \"assumed\" when the text fits several equally well\n"
+    "(plain ASCII, or GB 2312 text, which is also well-formed Big5) and the first of them\n"
+    "was taken. A file is read once, and only as far as the decision needs.\n"
+    "\n"
+    "Candidates, the first taken on a tie: ja Shift_JIS, EUC-JP, UTF-8, ISO-2022-JP, UCS-2\n"
+    "with a byte-order mark; zh HZ, GB2312, Big5, UTF-8, UCS-2; ko ISO-2022-KR, EUC-KR.\n"
+    "'varnel convert -f auto-ja' (auto-zh, auto-ko) detects the same way and converts.\n"
+    "\n"
+    "Options:\n"
+    "  --lang L    the language: ja (the default), zh or ko\n"
+    "  --json      print a JSON array of objects with the keys file, encoding, decided,\n"
+    "              bytes_examined and candidates (name, score, tie_breaker) instead\n"
+    "  -h, --help  show this text\n";
+
 }  // namespace
 
 const char* PackageVersion() {
@@ -109,6 +129,8 @@ const char* HelpText(Command command) {
             return kConvertHelp;
         case Command::kList:
             return kListHelp;
+        case Command::kDetect:
+            return kDetectHelp;
         case Command::kNone:
             break;
     }

@@ -28,6 +28,8 @@ int Run(const varnel_cli::Invocation& inv) {
             return varnel_cli::RunConvert(inv);
         case Command::kList:
             return varnel_cli::RunList(inv);
+        case Command::kDetect:
+            return varnel_cli::RunDetect(inv);
         case Command::kNone:
             break;
     }

@@ -207,6 +207,28 @@ void ParseList(ArgumentCursor& cursor, Invocation& inv) {
     }
 }
 
+void ParseDetect(ArgumentCursor& cursor, Invocation& inv) {
+    while (!cursor.Done()) {
+        const std::string arg = cursor.Take();
+        SplitOption option = Split(arg);
+        if (option.name == "-h" || option.name == "--help") {
+            RejectValue(option);
+            inv.help = true;
+        } else if (option.name == "--json") {
+            RejectValue(option);
+            inv.json = true;
+        } else if (option.name == "--lang") {
+            inv.language = cursor.Value(option.name, option.value);
+            if (inv.language != "ja" && inv.language != "zh" && inv.language != "ko")
+                throw UsageError("--lang takes ja, zh or ko");
+        } else if (arg != "-" && !arg.empty() && arg[0] == '-') {
+            UnknownOption(arg, "detect");
+        } else {
+            inv.inputs.push_back(arg);
+        }
+    }
+}
+
 bool IsToolOption(const std::string& arg) {
     return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" || arg == "-l" ||
            arg == "--list";
@@ -249,6 +271,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args) {
     } else if (command == "list") {
         inv.command = Command::kList;
         ParseList(cursor, inv);
+    } else if (command == "detect") {
+        inv.command = Command::kDetect;
+        ParseDetect(cursor, inv);
     } else if (command == "help") {
         inv.help = true;
         if (!cursor.Done()) {

@@ -7,7 +7,7 @@
 
 namespace varnel_cli {
 
-enum class Command { kNone, kConvert, kList };
+enum class Command { kNone, kConvert, kList, kDetect };
 
 // What happens to input that cannot be decoded and characters that cannot be encoded.
 enum class ErrorPolicy { kReplace, kSkip, kFail, kEntity };
@@ -32,6 +32,9 @@ struct Invocation {
     // list
     bool json = false;
     bool list_transforms = false;  // the transforms instead of the encodings
+
+    // detect (also uses json and inputs)
+    std::string language = "ja";  // ja, zh or ko
 };
 
 // A mistake on the command line. The message is one line, says what is wrong and what to do,
