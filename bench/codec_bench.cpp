@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "detect_bench.h"
 #include "real_text.h"
 #include "transform_bench.h"
 #include "wide_bench.h"
@@ -361,6 +362,7 @@ int main(int argc, char** argv) {
     varnel_bench::RegisterCopy();
     varnel_bench::RegisterTransforms();
     varnel_bench::RegisterWide();
+    varnel_bench::RegisterDetect();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

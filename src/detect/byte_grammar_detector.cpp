@@ -2,15 +2,34 @@
 
 #include <varnel/encoding/text_encoding_id.h>
 
+#include "detect/ascii_runs.h"
+
 namespace varnel {
 
 ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding)
-    : ExternalEncodingDetector(forEncoding, 0), tableEncoding(forEncoding) {}
+    : ExternalEncodingDetector(forEncoding, 0), tableEncoding(forEncoding) {
+    // Where every 7-bit byte is a whole code of its own that is not a halfwidth katakana, a
+    // run of them changes neither the score nor the tie-breaker and can be passed over.
+    const ByteGrammar& grammar = forEncoding.Grammar();
+    asciiIsPlain_ = true;
+    for (unsigned byte = 0; byte < 0x80 && asciiIsPlain_; ++byte) {
+        ByteGrammarState probe;
+        uint32_t code = 0;
+        ky_wchar unit = 0;
+        asciiIsPlain_ =
+            grammar.Step(probe, static_cast<unsigned char>(byte), code) == ByteGrammar::kFinal &&
+            !(forEncoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F);
+    }
+}
 
 void ByteGrammarDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
                                        const unsigned char* end) {
     const ByteGrammar& grammar = tableEncoding.Grammar();
     for (const unsigned char* p = firstNew; p < end;) {
+        if (asciiIsPlain_ && state.Initial()) {
+            p = detail::SkipAscii(p, end);
+            if (p == end) break;
+        }
         const bool midSequence = !state.Initial();
         uint32_t code = 0;
         const int32_t kind = grammar.Step(state, *p, code);

@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "detect/ascii_runs.h"
 #include "encodings/utf7_tables.h"
 
 namespace varnel {
@@ -31,6 +32,10 @@ bool IsContinuation(unsigned char byte) {
 void UTF8Detector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
                                 const unsigned char* end) {
     for (const unsigned char* p = firstNew; p < end; ++p) {
+        if (expected_ == 0) {
+            p = detail::SkipAscii(p, end);
+            if (p == end) break;
+        }
         if (expected_ > 0) {
             if (!IsContinuation(*p)) --score;
             --expected_;

@@ -19,11 +19,15 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     void EndOfInput(const unsigned char* bufferStart, const unsigned char* end) override;
 
   protected:
-    // Called with each completed code.
+    // Called with each completed code; where every 7-bit byte is a code of its own that is
+    // not a halfwidth katakana, runs of them are passed over without a call.
     virtual void CodeCompleted(uint32_t code);
 
     const TableDrivenEncoding& tableEncoding;
     ByteGrammarState state;
+
+  private:
+    bool asciiIsPlain_ = false;
 };
 
 // As ByteGrammarDetector; in addition each completed code that decodes to a halfwidth

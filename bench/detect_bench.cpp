@@ -1,0 +1,83 @@
+#include "detect_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <varnel/varnel.h>
+
+#include "real_text.h"
+
+namespace varnel_bench {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void Register(const std::string& row, const char* language, std::shared_ptr<const Bytes> bytes,
+              varnel::DetectionLanguage detect) {
+    const std::string name = "detect|" + row + "|" + language + "|varnel";
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        for (auto _ : state) {
+            varnel::DetectionResult result =
+                varnel::DetectEncoding(bytes->data(), bytes->data() + bytes->size(), detect);
+            benchmark::DoNotOptimize(result.encoding);
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                                static_cast<int64_t>(bytes->size()));
+    })->Unit(benchmark::kMillisecond);
+}
+
+// `text` written in `encoding` by Varnel, the detection's input.
+Bytes Encoded(const std::u16string& text, varnel::ExternalEncoding& encoding) {
+    varnel::BufferChar16Source input(
+        reinterpret_cast<const varnel::ky_wchar*>(text.data()),
+        reinterpret_cast<const varnel::ky_wchar*>(text.data()) + text.size());
+    varnel::ExternalEncodingConverter converter(input, varnel::InternalEncoding::Unicode(),
+                                                encoding);
+    Bytes bytes;
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    while (converter.GetBuffer(begin, end)) {
+        bytes.insert(bytes.end(), begin, end);
+        converter.DoneWith(end);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void RegisterDetect() {
+    for (std::size_t mib : {1, 16, 256}) {
+        auto ascii = std::make_shared<Bytes>(mib << 20);
+        for (std::size_t i = 0; i < ascii->size(); ++i)
+            (*ascii)[i] = static_cast<unsigned char>(i % 61 == 60 ? '\n' : 'a' + i % 26);
+        Register("ASCII " + std::to_string(mib) + " MiB (decides at the end)", "ja", ascii,
+                 varnel::DetectionLanguage::kJapanese);
+    }
+    struct Row {
+        const char* language;
+        varnel::DetectionLanguage detect;
+        varnel::ExternalEncoding& (*encoding)();
+    };
+    const Row rows[] = {
+        {"ja", varnel::DetectionLanguage::kJapanese, varnel::ExternalEncoding::ShiftJIS},
+        {"ja", varnel::DetectionLanguage::kJapanese, varnel::ExternalEncoding::EUCPkdFmtJapanese},
+        {"ja", varnel::DetectionLanguage::kJapanese, varnel::ExternalEncoding::ISO2022JP},
+        {"zh_CN", varnel::DetectionLanguage::kChinese, varnel::ExternalEncoding::GB2312},
+        {"zh_CN", varnel::DetectionLanguage::kChinese, varnel::ExternalEncoding::HZGB2312},
+        {"zh_TW", varnel::DetectionLanguage::kChinese, varnel::ExternalEncoding::Big5},
+        {"ko", varnel::DetectionLanguage::kKorean, varnel::ExternalEncoding::EUCKR},
+        {"ko", varnel::DetectionLanguage::kKorean, varnel::ExternalEncoding::ISO2022KR},
+    };
+    for (const Row& row : rows) {
+        const std::u16string text = LoadText(row.language);
+        if (text.empty()) continue;
+        varnel::ExternalEncoding& encoding = row.encoding();
+        Register(std::string("text in ") + encoding.Name(), row.language,
+                 std::make_shared<Bytes>(Encoded(text, encoding)), row.detect);
+    }
+}
+
+}  // namespace varnel_bench
