@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include <varnel/conversion/behavior.h>
+#include <varnel/conversion/in_place_cache.h>
 #include <varnel/foundation/types.h>
 
 namespace varnel {
@@ -40,10 +41,18 @@ struct InPlaceAnswer {
     }
 };
 
-inline InPlaceAnswer InPlaceAnswerFor(VarnelBehavior& behavior) {
-    if (IsBuiltInBehavior(behavior)) return {true, nullptr};
-    auto* noting = dynamic_cast<NotingBehavior*>(&behavior);
-    if (noting != nullptr && IsBuiltInBehavior(noting->Inner())) return {true, noting};
+// The cast to NotingBehavior is asked again only when the behavior's address or type has
+// changed since the stream last asked.
+inline InPlaceAnswer InPlaceAnswerFor(VarnelBehavior& behavior, InPlaceCache& cache) {
+    const std::type_info& type = typeid(behavior);
+    if (type == typeid(VarnelBehavior)) return {true, nullptr};
+    if (&behavior != cache.behavior || &type != cache.type) {
+        cache.behavior = &behavior;
+        cache.type = &type;
+        cache.noting = dynamic_cast<NotingBehavior*>(&behavior);
+    }
+    if (cache.noting != nullptr && IsBuiltInBehavior(cache.noting->Inner()))
+        return {true, cache.noting};
     return {};
 }
 

@@ -85,7 +85,7 @@ void DecodingSink::Decode(const unsigned char* begin, const unsigned char* end, 
         // Asked per decoder call, not per byte: the output sink's Put runs between calls and
         // may change our behavior.
         const detail::InPlaceAnswer answer =
-            report ? detail::InPlaceAnswerFor(*GetBehavior()) : detail::InPlaceAnswer{};
+            report ? detail::InPlaceAnswerFor(*GetBehavior(), inPlace_) : detail::InPlaceAnswer{};
         const unsigned char* const from = in;
         ky_wchar* out = buffer;
         decoder_->SetReplacesProblems(answer.replaces && !holdsInsertedInput_);
@@ -127,7 +127,7 @@ void DecodingSink::FinishDecoder() {
                 holdsInsertedInput_ = false;
                 continue;
             }
-            const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
+            const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
             if (answer.replaces) {
                 Replace();
                 answer.Note();

@@ -103,7 +103,8 @@ bool DecodingSource::FillBuffer() {
             if (input_.GetBuffer(begin, end)) {
                 // Asked per range, not per byte: the input's GetBuffer is the only outside
                 // code that runs between problems answered by the built-in behavior.
-                const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
+                const detail::InPlaceAnswer answer =
+                    detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
                 const unsigned char* in = begin;
                 decoder_->SetReplacesProblems(answer.replaces && !holdsInsertedInput_);
                 result = decoder_->Decode(in, end, out, outEnd);
@@ -132,7 +133,8 @@ bool DecodingSource::FillBuffer() {
                     const bool onlyInserted = holdsInsertedInput_;
                     holdsInsertedInput_ = false;
                     if (onlyInserted) continue;
-                    const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior());
+                    const detail::InPlaceAnswer answer =
+                        detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
                     if (answer.replaces) {
                         Replace(out, outEnd);
                         answer.Note();

@@ -2,6 +2,7 @@
 // units, into another sink.
 #pragma once
 
+#include <varnel/conversion/in_place_cache.h>
 #include <varnel/conversion/problem_solver.h>
 #include <varnel/foundation/types.h>
 #include <varnel/streams/char_sink.h>
@@ -61,6 +62,8 @@ class DecodingSink final : public CharSink, public ProblemSolver_8_to_16 {
     ExternalDecoder* decoder_;
     const InternalEncoding& internal_;
     // See DecodingSource.
+    // Whether problems may be answered in place: see conversion/built_in_behavior.h.
+    detail::InPlaceCache inPlace_;
     bool holdsInsertedInput_ = false;
 };
 

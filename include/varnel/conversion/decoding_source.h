@@ -2,6 +2,7 @@
 // 16-bit units.
 #pragma once
 
+#include <varnel/conversion/in_place_cache.h>
 #include <varnel/conversion/pending_range.h>
 #include <varnel/conversion/problem_solver.h>
 #include <varnel/encoding/encoding_reporter.h>
@@ -72,6 +73,8 @@ class DecodingSource final : public EncodingReporter, public ProblemSolver_8_to_
     detail::PendingRange<ky_wchar> pendingOutput_;
     // Set once inserted input has been decoded, until the decoder takes a real byte: what the
     // decoder holds meanwhile came from inserted input.
+    // Whether problems may be answered in place: see conversion/built_in_behavior.h.
+    detail::InPlaceCache inPlace_;
     bool holdsInsertedInput_ = false;
     ky_wchar buffer_[kBufferUnits];
 };
