@@ -177,8 +177,9 @@ TEST(DecisionRule, PlainAsciiIsAssumedAtTheEnd) {
 
 TEST(DecisionRule, ALeaderDecidesAfterItsArrival) {
     const Detected bom = DetectThroughSource(ExternalEncoding::JapaneseAutoDetect(),
-                                             B("\xFF\xFE"
-                                               "a\0b\0"),
+                                             B(std::string("\xFF\xFE"
+                                                           "a\0b\0",
+                                                           6)),
                                              4);
     EXPECT_EQ(bom.chosen, ExternalEncoding::Unicode20ByteStream().Name());
     EXPECT_EQ(bom.messages.substr(0, bom.messages.find('\n') + 1),
