@@ -120,7 +120,8 @@ Detected DetectThroughSource(ExternalEncoding& autoDetect, const Bytes& bytes,
     behavior.SetDisplayAutoDetectMessages(true);
     // Two arrivals: up to firstArrival, then the rest (0: one arrival).
     struct Split final : CharSource {
-        Split(const Bytes& b, std::size_t at) : bytes(b), cut(at == 0 ? b.size() : at) {}
+        Split(const Bytes& b, std::size_t at)
+            : bytes(b), cut(at == 0 || at > b.size() ? b.size() : at) {}
         bool FillBuffer() override {
             const unsigned char* start = bytes.data();
             if (position == nullptr) {
@@ -177,10 +178,7 @@ TEST(DecisionRule, PlainAsciiIsAssumedAtTheEnd) {
 
 TEST(DecisionRule, ALeaderDecidesAfterItsArrival) {
     const Detected bom = DetectThroughSource(ExternalEncoding::JapaneseAutoDetect(),
-                                             B(std::string("\xFF\xFE"
-                                                           "a\0b\0",
-                                                           6)),
-                                             4);
+                                             Bytes{0xFF, 0xFE, 0x61, 0x00, 0x62, 0x00}, 4);
     EXPECT_EQ(bom.chosen, ExternalEncoding::Unicode20ByteStream().Name());
     EXPECT_EQ(bom.messages.substr(0, bom.messages.find('\n') + 1),
               std::string("Chose encoding ") + bom.chosen + "\n");
