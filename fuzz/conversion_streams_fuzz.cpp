@@ -99,6 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t count = varnel::ExternalEncoding::Count();
     if (size == 0 || count == 0) return 0;
     const varnel::ExternalEncoding& encoding = *varnel::ExternalEncoding::Lookup(data[0] % count);
+    // A detecting encoding's choice depends on how its input arrives (fuzz_detect covers it).
+    const varnel::TextEncodingID id = encoding.GetTextEncodingID();
+    if (id == varnel::TextEncodingID::ChineseAutoDetect() ||
+        id == varnel::TextEncodingID::JapaneseAutoDetect() ||
+        id == varnel::TextEncodingID::KoreanAutoDetect())
+        return 0;
     if (!encoding.IsValidForInput()) return 0;
     const std::vector<unsigned char> bytes(data + 1, data + size);
 

@@ -162,6 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t count = ExternalEncoding::Count();
     if (size < 2 || count == 0) return 0;
     const ExternalEncoding& encoding = *ExternalEncoding::Lookup(data[0] % count);
+    // A detecting encoding's choice depends on how its input arrives (fuzz_detect covers it).
+    const varnel::TextEncodingID id = encoding.GetTextEncodingID();
+    if (id == varnel::TextEncodingID::ChineseAutoDetect() ||
+        id == varnel::TextEncodingID::JapaneseAutoDetect() ||
+        id == varnel::TextEncodingID::KoreanAutoDetect())
+        return 0;
     if (!encoding.IsValidForInput()) return 0;
     const bool marked = (data[1] & 1) != 0;
     const std::size_t insertedLength = std::min<std::size_t>((data[1] >> 1) & 3, size - 2);
