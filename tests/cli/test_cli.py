@@ -837,10 +837,13 @@ class StatefulTest(ToolTestCase):
     """Shift states and detection across the whole stream, with the CJK encodings."""
 
     def test_substitute_keeps_a_stateful_encoding_well_formed(self):
-        # The substitute is encoded like the text around it, inside the same shift state.
+        # The encoder returns to ASCII before the substitute is written, and the substitute,
+        # encoded like any other text, reads back as itself; the summary names the one place.
         code, out, err = run("convert", "-t", "ISO-2022-JP", "--substitute=〓",
                              stdin="日本é語".encode())
-        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(code, 0)
+        self.assertIn("replaced 1 place", err)
+        self.assertIn("character offset 2 (U+00E9)", err)
         self.assertEqual(out.decode("iso2022_jp"), "日本〓語")
 
     def test_several_inputs_make_one_output_stream(self):
