@@ -137,26 +137,71 @@ __attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS inline __m256i AgreeAvx2(con
                                _mm256_cmpeq_epi16(va, vb));
 }
 
-// Blocks of both strings at the same offset, unaligned, four at a time; where a block of
-// either string could cross into the next page, its units are compared one by one instead.
+// Units where a and b differ or a ends, as zero units: equal units become all ones, so the
+// unsigned minimum keeps a's unit there and gives zero wherever they differ.
+__attribute__((target("avx2"))) inline __m256i StopsAvx2(__m256i va, __m256i vb) {
+    return _mm256_min_epu16(va, _mm256_cmpeq_epi16(va, vb));
+}
+
+// Compares one unit at a time from i; the index of the first stop, or `to` if there is none.
+std::size_t DifferenceOneByOne(const ky_wchar* a, const ky_wchar* b, std::size_t i,
+                               std::size_t to) {
+    for (; i < to; ++i) {
+        if (a[i] != b[i] || a[i] == 0) return i;
+    }
+    return to;
+}
+
+// The index of the first stop in the 64 units at a + i, known to hold one.
+__attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS inline std::size_t FirstStopAvx2(
+    const ky_wchar* a, const ky_wchar* b, std::size_t i) {
+    for (std::size_t j = i;; j += 16) {
+        const uint32_t mask = ~static_cast<uint32_t>(_mm256_movemask_epi8(AgreeAvx2(a + j, b + j)));
+        if (mask != 0) return j + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+}
+
+// Whether the 64 units at a + i and b + i agree and a goes on through them.
+__attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS inline bool AllAgreeAvx2(const ky_wchar* a,
+                                                                             const ky_wchar* b,
+                                                                             std::size_t i) {
+    const __m256i* va = reinterpret_cast<const __m256i*>(a + i);
+    const __m256i* vb = reinterpret_cast<const __m256i*>(b + i);
+    const __m256i low = _mm256_min_epu16(
+        _mm256_min_epu16(StopsAvx2(_mm256_loadu_si256(va), _mm256_loadu_si256(vb)),
+                         StopsAvx2(_mm256_loadu_si256(va + 1), _mm256_loadu_si256(vb + 1))),
+        _mm256_min_epu16(StopsAvx2(_mm256_loadu_si256(va + 2), _mm256_loadu_si256(vb + 2)),
+                         StopsAvx2(_mm256_loadu_si256(va + 3), _mm256_loadu_si256(vb + 3))));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi16(low, _mm256_setzero_si256())) == 0;
+}
+
+// Blocks of 64 units of both strings at the same offset, one combined test per block. Once a
+// is aligned to the 128-byte block, its blocks never cross a page, so only b's are checked:
+// where b's block could run into the next page, its units are compared one by one instead.
+// An odd a cannot be aligned, and both strings are checked at every block.
 __attribute__((target("avx2"))) VARNEL_WHOLE_BLOCKS std::size_t DifferenceAvx2(const ky_wchar* a,
                                                                                const ky_wchar* b) {
-    for (std::size_t i = 0;; i += 64) {
-        if (NearPageEnd(a + i, 128) || NearPageEnd(b + i, 128)) {
-            for (std::size_t j = i; j < i + 64; ++j) {
-                if (a[j] != b[j] || a[j] == 0) return j;
+    const bool alignable = Aligned(a);
+    std::size_t i = 0;
+    if (alignable) {
+        const std::size_t head = ((128 - (reinterpret_cast<uintptr_t>(a) & 127)) & 127) / 2;
+        if (head != 0) {
+            if (NearPageEnd(a, 128) || NearPageEnd(b, 128)) {
+                i = DifferenceOneByOne(a, b, 0, head);
+                if (i < head) return i;
+            } else {
+                if (!AllAgreeAvx2(a, b, 0)) return FirstStopAvx2(a, b, 0);
+                i = head;
             }
+        }
+    }
+    for (;; i += 64) {
+        if ((!alignable && NearPageEnd(a + i, 128)) || NearPageEnd(b + i, 128)) {
+            const std::size_t j = DifferenceOneByOne(a, b, i, i + 64);
+            if (j < i + 64) return j;
             continue;
         }
-        const __m256i all = _mm256_and_si256(
-            _mm256_and_si256(AgreeAvx2(a + i, b + i), AgreeAvx2(a + i + 16, b + i + 16)),
-            _mm256_and_si256(AgreeAvx2(a + i + 32, b + i + 32), AgreeAvx2(a + i + 48, b + i + 48)));
-        if (_mm256_movemask_epi8(all) == -1) continue;
-        for (std::size_t j = i;; j += 16) {
-            const uint32_t mask =
-                ~static_cast<uint32_t>(_mm256_movemask_epi8(AgreeAvx2(a + j, b + j)));
-            if (mask != 0) return j + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
-        }
+        if (!AllAgreeAvx2(a, b, i)) return FirstStopAvx2(a, b, i);
     }
 }
 

@@ -167,6 +167,32 @@ TEST(WideStrings, VectorScansAgreeWithThePortableLoops) {
     }
 }
 
+TEST(WideStrings, ComparisonAgreesAcrossPagesAtEveryRelativeShift) {
+    // Long strings whose blocks are aligned differently, so that one string's blocks cross a
+    // page boundary while the other's do not, with the difference or the end placed around it.
+    std::vector<ky_wchar> one(6000), two(6000);
+    for (std::size_t i = 0; i < one.size(); ++i)
+        one[i] = two[i] = static_cast<ky_wchar>('a' + i % 26);
+    for (std::size_t shiftA = 0; shiftA < 72; shiftA += 3) {
+        for (std::size_t shiftB = 0; shiftB < 72; shiftB += 5) {
+            const ky_wchar* a = one.data() + shiftA;
+            ky_wchar* b = two.data() + shiftB;
+            for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{2047},
+                                   std::size_t{2048}, std::size_t{2100}, std::size_t{4500}}) {
+                for (const ky_wchar other : {ky_wchar{0}, ky_wchar{0xFFFF}}) {
+                    std::copy(a, a + 5000, b);
+                    b[5000] = 0;
+                    b[at] = other;
+                    ASSERT_EQ(detail::FirstDifferenceOrEnd(a, b),
+                              detail::FirstDifferenceOrEndPortable(a, b));
+                    ASSERT_EQ(detail::FirstDifferenceOrEnd(b, a),
+                              detail::FirstDifferenceOrEndPortable(b, a));
+                }
+            }
+        }
+    }
+}
+
 TEST(WideStrings, VectorScansStopAtTheLastPageOfAString) {
     // Strings that end at the very end of a page whose next page cannot be read: a scan that
     // read a block across the boundary would fault.
