@@ -83,12 +83,22 @@ const ky_wchar* CopyPlainUnits(const ky_wchar* p, const ky_wchar* stop,
         }
         return hit;
     };
+    // Units below the lowest range are plain: one saturating subtraction per half settles most
+    // steps of Latin text before the per-range tests run.
+    ky_wchar lowest = 0xFFFF;
+    for (const UnitRange& r : ranges)
+        lowest = r.first < lowest ? r.first : lowest;
+    const bool haveLowest = lowest != 0;
+    const __m128i belowLowest = _mm_set1_epi16(static_cast<short>(lowest - 1));
     // Sixteen units a step while they last: one test of both halves' hits together.
     for (; stop - p >= 16; p += 16, dst += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), b);
+        const __m128i over =
+            _mm_or_si128(_mm_subs_epu16(a, belowLowest), _mm_subs_epu16(b, belowLowest));
+        if (haveLowest && _mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) == 0xFFFF) continue;
         const __m128i hitA = hits(a);
         const __m128i hitB = hits(b);
         if (_mm_movemask_epi8(_mm_or_si128(hitA, hitB)) == 0) continue;
