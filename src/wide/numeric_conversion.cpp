@@ -49,11 +49,8 @@ class NarrowRun {
     char* text_ = small_;
 };
 
-// A base out of range leaves the narrow function's end untouched: nothing was converted, so the
-// end is the start.
 void SetEnd(ky_wchar** end, const ky_wchar* start, const NarrowRun& run, const char* used) {
-    if (end == nullptr) return;
-    *end = const_cast<ky_wchar*>(used == nullptr ? start : start + (used - run.text()));
+    if (end != nullptr) *end = const_cast<ky_wchar*>(start + (used - run.text()));
 }
 
 }  // namespace
