@@ -8,9 +8,6 @@
 #include <cstdint>
 
 namespace varnel {
-// Instantiated in the library's own sources only; hidden so that the shared library never
-// exports an instantiation whose name starts with a public return type.
-#pragma GCC visibility push(hidden)
 namespace detail {
 
 template <typename String, typename Unit>
@@ -21,5 +18,4 @@ String Concatenate(const String& a, const Unit* b, uint32_t n) {
 }
 
 }  // namespace detail
-#pragma GCC visibility pop
 }  // namespace varnel

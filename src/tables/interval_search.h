@@ -7,9 +7,6 @@
 #include <cstdint>
 
 namespace varnel {
-// Instantiated in the library's own sources only; hidden so that the shared library never
-// exports an instantiation whose name starts with a public return type.
-#pragma GCC visibility push(hidden)
 namespace detail {
 
 // Index of the last entry whose `first` (or `key`, through KeyOf) is not above `key`, or 0
@@ -78,5 +75,4 @@ inline uint16_t CompactKey(uint32_t key, int32_t offset) {
 }
 
 }  // namespace detail
-#pragma GCC visibility pop
 }  // namespace varnel
