@@ -32,6 +32,14 @@ CharSource* CodecEncoding::CreateEncodingSource(Char16Source& input,
     return stream;
 }
 
+ExternalDecoder* CodecEncoding::CreateUnicodeDecoder(VarnelAllocator& allocator) const {
+    return CreateDecoder(allocator);
+}
+
+ExternalEncoder* CodecEncoding::CreateUnicodeEncoder(VarnelAllocator& allocator) const {
+    return CreateEncoder(allocator);
+}
+
 // The sinks themselves come from the heap; only their state objects use the allocator.
 Char16Sink* CodecEncoding::CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const {
     std::unique_ptr<ExternalEncoder> encoder(CreateEncoder(allocator));

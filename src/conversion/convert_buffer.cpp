@@ -2,6 +2,9 @@
 
 #include <varnel/conversion/behavior.h>
 #include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/conversion_result.h>
+#include <varnel/encoding/external_decoder.h>
+#include <varnel/encoding/external_encoder.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
 #include <varnel/streams/char16_source.h>
@@ -88,27 +91,184 @@ struct SourceOf<ky_wchar> {
     using Type = Pointed<Char16Source, ky_wchar>;
 };
 
+// Reads `source` to its end into `out`: whole ranges while they fit, then only counts.
+template <class Source, class Unit>
+void Drain(Source& source, Unit* out, std::size_t capacity, BufferConversion& result) {
+    const Unit* begin = nullptr;
+    const Unit* end = nullptr;
+    bool full = false;
+    while (source.GetBuffer(begin, end)) {
+        const auto count = static_cast<std::size_t>(end - begin);
+        if (!full && count <= capacity - result.written) {
+            std::memcpy(out + result.written, begin, count * sizeof(Unit));
+            result.written += count;
+        } else {
+            full = true;
+        }
+        result.needed += count;
+        source.DoneWith(end);
+    }
+}
+
+bool IsDecodingProblem(int32_t result) {
+    return result == kIllegalByteSequence || result == kNoCharacterDefined;
+}
+
+// Runs `decoder` over the whole input and finishes it, giving every problem the built-in
+// behavior's answer as the decoding stream would: U+FFFD in place. False, with the output
+// to be thrown away, whenever the stream must do the work instead: a problem that someone
+// else answers, a problem that consumed nothing, output that did not fit.
+bool DecodeWhole(ExternalDecoder& decoder, bool replaces, const unsigned char* in,
+                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd, bool& problem) {
+    decoder.Reset();
+    decoder.SetReplacesProblems(replaces);
+    while (in != inEnd) {
+        const unsigned char* const before = in;
+        const int32_t result = decoder.Decode(in, inEnd, out, outEnd);
+        if (result == kInputExhausted && in == inEnd) break;
+        if (!IsDecodingProblem(result) || !replaces || in == before || out == outEnd) return false;
+        *out++ = detail::kReplacementCharacter;
+        problem = true;
+    }
+    problem = problem || decoder.ReplacedProblems();
+    decoder.SetReplacesProblems(false);
+    for (;;) {
+        const int32_t result = decoder.Finish(out, outEnd);
+        if (result == kFinished) return true;
+        if (!IsDecodingProblem(result) || !replaces || out == outEnd) return false;
+        *out++ = detail::kReplacementCharacter;
+        problem = true;
+    }
+}
+
+// Runs `encoder` over the whole input and finishes it. False when the stream must do the
+// work: any problem (its answer comes from the behavior's handler), output that did not fit.
+bool EncodeWhole(ExternalEncoder& encoder, const ky_wchar* in, const ky_wchar* inEnd,
+                 unsigned char*& out, unsigned char* outEnd) {
+    encoder.Reset();
+    if (in != inEnd) {
+        const int32_t result = encoder.Encode(in, inEnd, out, outEnd, EncodeBudget::kUnlimited);
+        if (result != kInputExhausted || in != inEnd) return false;
+    }
+    return encoder.Finish(out, outEnd) == kFinished;
+}
+
+template <class Unit>
+bool Written(const Unit* begin, const Unit* end, BufferConversion& result) {
+    result.written = static_cast<std::size_t>(end - begin);
+    result.needed = result.written;
+    return true;
+}
+
+// The coders of a pair of encodings that a conversion can run straight over the caller's
+// buffers, without the converter's streams: for a short string the streams' refills, copies
+// and virtual calls cost more than the conversion. Run converts and returns true, or returns
+// false with `result` untouched when the converter must convert instead; the converter
+// then starts from the beginning, so its answers (and its handler calls) are exactly the
+// streams' own. The coders carry the converter's behavior, so they read the same settings.
+template <class From, class To>
+class DirectCoders;
+
+// The placement of the coders: each carries this allocator's address, so it is declared
+// before them and outlives them.
+class HeapPlacement {
+  protected:
+    LinearAllocator heap_{nullptr, 0};
+};
+
+template <>
+class DirectCoders<ExternalEncoding, InternalEncoding> final : HeapPlacement {
+  public:
+    DirectCoders(const ExternalEncoding& from, const InternalEncoding& to) {
+        if (&to == &InternalEncoding::Unicode()) decoder_.reset(from.CreateUnicodeDecoder(heap_));
+    }
+    void SetBehavior(VarnelBehavior* behavior) {
+        if (decoder_ != nullptr) decoder_->SetBehavior(behavior);
+    }
+    bool Run(const unsigned char* in, std::size_t inSize, ky_wchar* out, std::size_t outCapacity,
+             bool replaces, BufferConversion& result) {
+        if (decoder_ == nullptr) return false;
+        ky_wchar* at = out;
+        bool problem = false;
+        if (!DecodeWhole(*decoder_, replaces, in, in + inSize, at, out + outCapacity, problem))
+            return false;
+        result.problem = problem;
+        return Written(out, at, result);
+    }
+
+  private:
+    std::unique_ptr<ExternalDecoder> decoder_;
+};
+
+template <>
+class DirectCoders<InternalEncoding, ExternalEncoding> final : HeapPlacement {
+  public:
+    DirectCoders(const InternalEncoding& from, const ExternalEncoding& to) {
+        if (&from == &InternalEncoding::Unicode()) encoder_.reset(to.CreateUnicodeEncoder(heap_));
+    }
+    void SetBehavior(VarnelBehavior* behavior) {
+        if (encoder_ != nullptr) encoder_->SetBehavior(behavior);
+    }
+    bool Run(const ky_wchar* in, std::size_t inSize, unsigned char* out, std::size_t outCapacity,
+             bool, BufferConversion& result) {
+        if (encoder_ == nullptr) return false;
+        unsigned char* at = out;
+        if (!EncodeWhole(*encoder_, in, in + inSize, at, out + outCapacity)) return false;
+        return Written(out, at, result);
+    }
+
+  private:
+    std::unique_ptr<ExternalEncoder> encoder_;
+};
+
+// Between two byte encodings only equal ones are converted directly: their bytes are copied
+// as they are, as the converter passes them through.
+template <>
+class DirectCoders<ExternalEncoding, ExternalEncoding> final {
+  public:
+    DirectCoders(const ExternalEncoding& from, const ExternalEncoding& to) : equal_(&from == &to) {}
+    void SetBehavior(VarnelBehavior*) {}
+    bool Run(const unsigned char* in, std::size_t inSize, unsigned char* out,
+             std::size_t outCapacity, bool, BufferConversion& result) {
+        if (!equal_ || inSize > outCapacity) return false;
+        if (inSize != 0) std::memcpy(out, in, inSize);
+        return Written(out, out + inSize, result);
+    }
+
+  private:
+    bool equal_;
+};
+
 template <class Converter, class InUnit, class From, class To>
 class Entry {
   public:
     using Input = typename SourceOf<InUnit>::Type;
 
-    Entry(const From& from, const To& to) : from_(&from), to_(&to), converter_(input_, from, to) {
+    Entry(const From& from, const To& to)
+        : from_(&from), to_(&to), converter_(input_, from, to), direct_(from, to) {
         converter_.SetBehavior(&behavior_);
+        direct_.SetBehavior(&behavior_);
     }
 
     bool Holds(const From& from, const To& to) const { return from_ == &from && to_ == &to; }
     bool busy = false;
 
-    // Points the converter at the next string, its problems going to `behavior`.
-    Converter& Start(const InUnit* begin, std::size_t size, VarnelBehavior& behavior) {
-        input_.Point(begin, begin + size);
-        converter_.Reset();
+    // Converts the string, its problems going to `behavior`: straight with the coders when
+    // they can, else through the converter from the start.
+    template <class OutUnit>
+    BufferConversion Convert(const InUnit* in, std::size_t inSize, OutUnit* out,
+                             std::size_t outCapacity, VarnelBehavior& behavior) {
+        BufferConversion result;
         behavior_.Arm(behavior);
-        return converter_;
+        if (direct_.Run(in, inSize, out, outCapacity, detail::IsBuiltInBehavior(behavior), result))
+            return result;
+        behavior_.Arm(behavior);
+        input_.Point(in, in + inSize);
+        converter_.Reset();
+        Drain(converter_, out, outCapacity, result);
+        result.problem = behavior_.Met();
+        return result;
     }
-
-    bool ProblemMet() const { return behavior_.Met(); }
 
   private:
     const From* from_;
@@ -116,6 +276,7 @@ class Entry {
     Input input_;
     ProblemNoting behavior_;
     Converter converter_;
+    DirectCoders<From, To> direct_;
 };
 
 // The converters of one kind this thread used last, the newest first.
@@ -159,25 +320,6 @@ class InUse {
     bool& busy_;
 };
 
-// Reads `source` to its end into `out`: whole ranges while they fit, then only counts.
-template <class Source, class Unit>
-void Drain(Source& source, Unit* out, std::size_t capacity, BufferConversion& result) {
-    const Unit* begin = nullptr;
-    const Unit* end = nullptr;
-    bool full = false;
-    while (source.GetBuffer(begin, end)) {
-        const auto count = static_cast<std::size_t>(end - begin);
-        if (!full && count <= capacity - result.written) {
-            std::memcpy(out + result.written, begin, count * sizeof(Unit));
-            result.written += count;
-        } else {
-            full = true;
-        }
-        result.needed += count;
-        source.DoneWith(end);
-    }
-}
-
 template <class Converter, class From, class To, class InUnit, class OutUnit>
 BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size_t inSize,
                      OutUnit* out, std::size_t outCapacity) {
@@ -192,11 +334,7 @@ BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size
         entry = own.get();
     }
     const InUse inUse(entry->busy);
-    Converter& converter = entry->Start(in, inSize, *VarnelBehavior::GetDefaultBehavior());
-    BufferConversion result;
-    Drain(converter, out, outCapacity, result);
-    result.problem = entry->ProblemMet();
-    return result;
+    return entry->Convert(in, inSize, out, outCapacity, *VarnelBehavior::GetDefaultBehavior());
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ bool ExternalEncoding::IsBasedOnASCII() const {
     return true;
 }
 
+ExternalDecoder* ExternalEncoding::CreateUnicodeDecoder(VarnelAllocator&) const {
+    return nullptr;
+}
+
+ExternalEncoder* ExternalEncoding::CreateUnicodeEncoder(VarnelAllocator&) const {
+    return nullptr;
+}
+
 ExternalEncodingDetector* ExternalEncoding::CreateEncodingDetector(VarnelAllocator&) const {
     return nullptr;
 }

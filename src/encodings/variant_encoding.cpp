@@ -106,6 +106,16 @@ CharSink* VariantEncoding::CreateDecodingSink(Char16Sink& output,
     return VariantDecodingSink(*this, parent_, CreateDecoder(allocator), output, allocator);
 }
 
+ExternalDecoder* VariantEncoding::CreateUnicodeDecoder(VarnelAllocator& allocator) const {
+    if (&parent_ != &InternalEncoding::Unicode20()) return nullptr;
+    return CreateDecoder(allocator);
+}
+
+ExternalEncoder* VariantEncoding::CreateUnicodeEncoder(VarnelAllocator& allocator) const {
+    if (&parent_ != &InternalEncoding::Unicode20()) return nullptr;
+    return CreateEncoder(allocator);
+}
+
 // Unicode20UTF8(), Unicode11UTF8() and the pair of every other variation whose variant of
 // Unicode 2.0 takes its names.
 #define VARNEL_USUAL_VARIANTS_kNoVariant(variation)

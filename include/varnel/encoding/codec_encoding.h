@@ -20,6 +20,11 @@ class CodecEncoding : public ExternalEncoding {
     Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const override;
     CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const override;
 
+    // CreateDecoder and CreateEncoder: the streams above are those coders alone. A subclass
+    // that builds its sources another way overrides these to return null.
+    ExternalDecoder* CreateUnicodeDecoder(VarnelAllocator& allocator) const override;
+    ExternalEncoder* CreateUnicodeEncoder(VarnelAllocator& allocator) const override;
+
     // A new state object in its initial state, placed with `allocator`.
     virtual ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const = 0;
     virtual ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const = 0;

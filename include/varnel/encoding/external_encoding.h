@@ -13,6 +13,8 @@ namespace varnel {
 
 class CharSink;
 class CharSource;
+class ExternalDecoder;
+class ExternalEncoder;
 class Char16Sink;
 class Char16Source;
 class EncodingReporter;
@@ -50,6 +52,14 @@ class ExternalEncoding : public TextEncoding {
                                              VarnelAllocator& allocator) const = 0;
     virtual Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const = 0;
     virtual CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const = 0;
+
+    // When this encoding's decoding source is nothing but one decoder over the bytes, writing
+    // Unicode 2.0 itself: a new such decoder in its initial state, placed with `allocator`,
+    // so that ConvertBuffer can run it over a caller's buffers without the streams. Null (the
+    // default) when the decoding source does more than that. The encoder alike, for the
+    // encoding source over Unicode 2.0.
+    virtual ExternalDecoder* CreateUnicodeDecoder(VarnelAllocator& allocator) const;
+    virtual ExternalEncoder* CreateUnicodeEncoder(VarnelAllocator& allocator) const;
 
     // A new detector, placed with `allocator`, that scores bytes as this encoding for
     // auto-detection; null when the encoding takes no part in it. Public because the

@@ -24,6 +24,11 @@ class VariantEncoding : public ExternalEncoding {
     Char16Sink* CreateEncodingSink(CharSink& output, VarnelAllocator& allocator) const final;
     CharSink* CreateDecodingSink(Char16Sink& output, VarnelAllocator& allocator) const final;
 
+    // The byte stage's state objects when the parent is Unicode 2.0, whose own stages pass
+    // the units through; null for any other parent.
+    ExternalDecoder* CreateUnicodeDecoder(VarnelAllocator& allocator) const final;
+    ExternalEncoder* CreateUnicodeEncoder(VarnelAllocator& allocator) const final;
+
     // The byte stage's state objects, new and in their initial state, placed with `allocator`.
     virtual ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const = 0;
     virtual ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const = 0;
