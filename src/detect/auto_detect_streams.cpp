@@ -50,7 +50,12 @@ void AutoDetectDecodingSource::Decide() {
     EncodingReporter* decoding = detectors_.Chosen().CreateDecodingSource(*both, allocator_);
     if (decoding == nullptr) return;
     DeleteFirst(decoding);
+    // The new stage starts with the default behavior, and SetProxy takes a stage's behavior
+    // over: give the one set on this stream back, to the stage too, so a caller's handler
+    // still hears of the problems after the choice.
+    VarnelBehavior* const behavior = GetBehavior();
     SetProxy(decoding);
+    SetBehavior(behavior);
 }
 
 bool AutoDetectDecodingSource::FillBuffer() {
@@ -81,6 +86,7 @@ void AutoDetectDecodingSink::StartDecoding(const ExternalEncoding& chosen) {
     chosen_ = &chosen;
     decoder_ = chosen.CreateDecodingSink(output_, allocator_);
     if (decoder_ == nullptr) return;
+    decoder_->SetBehavior(GetBehavior());
     decoder_->Put(detectors_.Bytes(), detectors_.Bytes() + detectors_.CountBytes());
     detectors_.ReleaseBytes();
 }

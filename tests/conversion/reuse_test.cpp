@@ -243,79 +243,182 @@ TEST(ConverterSinkFinish, NextStringConvertsAsOnAFreshSink) {
     }
 }
 
-// Notes whether the default handlers were asked to solve a problem.
-class Noting final : public VarnelBehavior {
+// How the default behavior answers problems while ConvertBuffer is held to the streams: the
+// built-in answers (which the coders may give in place), the same with strict UTF-8, and
+// handlers of a caller's own that insert text or throw.
+enum class Handling { kBuiltIn, kStrictUTF8, kInserting, kRefusing };
+
+// A behavior of a caller's own, answering as `Handling` says and noting whether it was asked.
+// Being a subclass, it always gets the problem records.
+class Watching final : public VarnelBehavior {
   public:
+    explicit Watching(Handling handling) : handling_(handling) {
+        SetStrictUTF8(handling == Handling::kStrictUTF8);
+    }
     bool met = false;
+
     void HandleExternalToInternalConversionProblem(
         const ExternalToInternalConversionProblem& problem) override {
         met = true;
-        VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
+        if (handling_ == Handling::kRefusing) throw std::runtime_error("refused");
+        if (handling_ != Handling::kInserting) {
+            VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
+            return;
+        }
+        static const ky_wchar kMark[] = {'[', 0x2603, ']'};
+        problem.InsertOutput(kMark, kMark + 3);
     }
     void HandleInternalToExternalConversionProblem(
         const InternalToExternalConversionProblem& problem) override {
         met = true;
-        VarnelBehavior::HandleInternalToExternalConversionProblem(problem);
+        if (handling_ == Handling::kRefusing) throw std::runtime_error("refused");
+        if (handling_ != Handling::kInserting) {
+            VarnelBehavior::HandleInternalToExternalConversionProblem(problem);
+            return;
+        }
+        problem.InsertOutput("<?>");
     }
+
+  private:
+    Handling handling_;
+};
+
+// What a conversion gave: its output, whether a problem was met, whether a handler threw.
+template <class OutUnit>
+struct Outcome {
+    std::vector<OutUnit> output;
+    bool problem = false;
+    bool threw = false;
 };
 
 template <class Converter, class OutUnit, class In, class From, class To>
-std::vector<OutUnit> Streamed(const From& from, const To& to, const In& text, bool& problem) {
+Outcome<OutUnit> Streamed(const From& from, const To& to, const In& text, Handling handling) {
     auto input = SourceOver(text);
     Converter converter(input, from, to);
-    Noting noting;
-    converter.SetBehavior(&noting);
-    auto result = testing::ReadAll<OutUnit>(converter);
-    problem = noting.met;
-    return result;
+    Watching watching(handling);
+    converter.SetBehavior(&watching);
+    Outcome<OutUnit> outcome;
+    try {
+        outcome.output = testing::ReadAll<OutUnit>(converter);
+    } catch (const std::runtime_error&) {
+        outcome.threw = true;
+    }
+    outcome.problem = watching.met;
+    return outcome;
 }
 
-// ConvertBuffer into room for all of the output, and into too little room.
-template <class Converter, class OutUnit, class In, class From, class To>
-::testing::AssertionResult ConvertsAsStreamed(const From& from, const To& to, const In& text) {
-    bool problem = false;
-    const auto expected = Streamed<Converter, OutUnit>(from, to, text, problem);
-    std::vector<OutUnit> out(expected.size() + 8);
-    const BufferConversion whole =
-        ConvertBuffer(from, to, text.data(), text.size(), out.data(), out.size());
-    out.resize(whole.written);
-    if (out != expected || !whole.Complete() || whole.problem != problem) {
-        return ::testing::AssertionFailure() << "whole: " << whole.written << " of "
-                                             << expected.size() << ", problem " << whole.problem;
+// Installs, for its lifetime, the default behavior that `handling` names: the built-in class
+// itself for the built-in answers, so that ConvertBuffer may take its fast paths.
+class DefaultHandling {
+  public:
+    explicit DefaultHandling(Handling handling) : watching_(handling) {
+        builtIn_.SetStrictUTF8(handling == Handling::kStrictUTF8);
+        const bool own = handling == Handling::kInserting || handling == Handling::kRefusing;
+        was_ = VarnelBehavior::SetDefaultBehavior(own ? static_cast<VarnelBehavior&>(watching_)
+                                                      : builtIn_);
     }
-    if (expected.empty()) return ::testing::AssertionSuccess();
-    std::vector<OutUnit> small(expected.size() / 2);
-    const BufferConversion cut =
-        ConvertBuffer(from, to, text.data(), text.size(), small.data(), small.size());
-    if (cut.Complete() || cut.needed != expected.size() || cut.written > small.size() ||
-        !std::equal(small.begin(), small.begin() + cut.written, expected.begin())) {
+    DefaultHandling(const DefaultHandling&) = delete;
+    DefaultHandling& operator=(const DefaultHandling&) = delete;
+    ~DefaultHandling() { VarnelBehavior::SetDefaultBehavior(was_); }
+
+  private:
+    VarnelBehavior builtIn_;
+    Watching watching_;
+    VarnelBehavior* was_;
+};
+
+// ConvertBuffer into room for all of the output and into too little room; for short output,
+// into every room from none to more than enough, where a conversion must be complete exactly
+// when everything fits and must never cut into what it wrote.
+template <class Converter, class OutUnit, class In, class From, class To>
+::testing::AssertionResult ConvertsAsStreamed(const From& from, const To& to, const In& text,
+                                              Handling handling) {
+    const auto expected = Streamed<Converter, OutUnit>(from, to, text, handling);
+    const DefaultHandling installed(handling);
+    std::vector<OutUnit> out(expected.output.size() + 8);
+    BufferConversion whole;
+    bool threw = false;
+    try {
+        whole = ConvertBuffer(from, to, text.data(), text.size(), out.data(), out.size());
+    } catch (const std::runtime_error&) {
+        threw = true;
+    }
+    if (threw != expected.threw)
         return ::testing::AssertionFailure()
-               << "cut: " << cut.written << " needed " << cut.needed << " of " << expected.size();
+               << "threw " << threw << ", streamed " << expected.threw;
+    if (threw) return ::testing::AssertionSuccess();
+    out.resize(whole.written);
+    if (out != expected.output || !whole.Complete() || whole.problem != expected.problem) {
+        return ::testing::AssertionFailure()
+               << "whole: " << whole.written << " of " << expected.output.size() << ", problem "
+               << whole.problem;
+    }
+    const std::size_t size = expected.output.size();
+    const std::size_t largest = size <= 48 ? size + 2 : 0;
+    for (std::size_t room = size <= 48 ? 0 : size / 2; room <= std::max(largest, size / 2);
+         ++room) {
+        std::vector<OutUnit> small(room + 1);
+        const BufferConversion cut =
+            ConvertBuffer(from, to, text.data(), text.size(), small.data(), room);
+        if (cut.Complete() != (room >= size) || cut.needed != size || cut.written > room ||
+            !std::equal(small.begin(), small.begin() + cut.written, expected.output.begin())) {
+            return ::testing::AssertionFailure() << "room " << room << ": " << cut.written
+                                                 << " needed " << cut.needed << " of " << size;
+        }
     }
     return ::testing::AssertionSuccess();
 }
 
+// Random bytes (mostly broken), bytes that are valid in `encoding` (random text written in
+// it), short and long, so that the direct paths, their problems and their fallbacks are met.
+std::vector<Bytes> ByteTexts(std::mt19937& random, const ExternalEncoding& encoding) {
+    std::uniform_int_distribution<std::size_t> length(1, 700);
+    std::vector<Bytes> texts = {RandomBytes(random, length(random)), RandomBytes(random, 9)};
+    if (!encoding.IsValidForOutput()) return texts;
+    for (const std::size_t size : {std::size_t{5}, length(random)}) {
+        const Units units = RandomUnits(random, size);
+        auto input = SourceOver(units);
+        ExternalEncodingConverter converter(input, InternalEncoding::Unicode(), encoding);
+        Bytes valid = testing::ReadAll<unsigned char>(converter);
+        if (!valid.empty()) texts.push_back(valid);
+    }
+    return texts;
+}
+
+// Units that every encoding can write, then any units.
+std::vector<Units> UnitTexts(std::mt19937& random) {
+    std::uniform_int_distribution<std::size_t> length(1, 700);
+    return {{'S', 'h', 'o', 'r', 't', '\n'},
+            Units(length(random), 'a'),
+            RandomUnits(random, 9),
+            RandomUnits(random, length(random))};
+}
+
 TEST(ConvertBuffer, AgreesWithTheStreamingConverters) {
     std::mt19937 random(2004);
-    std::uniform_int_distribution<std::size_t> length(1, 700);
     const InternalEncoding& unicode = InternalEncoding::Unicode();
-    for (int round = 0; round < 3; ++round) {
-        for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
-            const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
-            SCOPED_TRACE(encoding.Name());
-            if (encoding.IsValidForInput()) {
-                const Bytes bytes = RandomBytes(random, length(random));
+    const Handling handlings[] = {Handling::kBuiltIn, Handling::kStrictUTF8, Handling::kInserting,
+                                  Handling::kRefusing};
+    for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+        const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+        SCOPED_TRACE(encoding.Name());
+        const std::vector<Bytes> byteTexts =
+            encoding.IsValidForInput() ? ByteTexts(random, encoding) : std::vector<Bytes>{};
+        const std::vector<Units> unitTexts =
+            encoding.IsValidForOutput() ? UnitTexts(random) : std::vector<Units>{};
+        for (const Handling handling : handlings) {
+            SCOPED_TRACE(static_cast<int>(handling));
+            for (const Bytes& bytes : byteTexts) {
                 EXPECT_TRUE((ConvertsAsStreamed<InternalEncodingConverter, ky_wchar>(
-                    encoding, unicode, bytes)));
+                    encoding, unicode, bytes, handling)));
                 EXPECT_TRUE((ConvertsAsStreamed<ExternalEncodingConverter, unsigned char>(
-                    encoding, UTF8(), bytes)));
+                    encoding, UTF8(), bytes, handling)));
                 EXPECT_TRUE((ConvertsAsStreamed<ExternalEncodingConverter, unsigned char>(
-                    encoding, encoding, bytes)));
+                    encoding, encoding, bytes, handling)));
             }
-            if (encoding.IsValidForOutput()) {
-                const Units units = RandomUnits(random, length(random));
+            for (const Units& units : unitTexts) {
                 EXPECT_TRUE((ConvertsAsStreamed<ExternalEncodingConverter, unsigned char>(
-                    unicode, encoding, units)));
+                    unicode, encoding, units, handling)));
             }
         }
     }
