@@ -1,7 +1,6 @@
 // CNS 11643-1992 in EUC form, planes 1 to 7. Plane 1's full-width forms read as ASCII, and a
 // character with several codes is written with the first of: the two-byte codes, the four-byte
 // codes by plane, the single bytes; so printable ASCII that plane 1 holds is written in two bytes.
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/tables/array_table.h>
 #include <varnel/tables/plane_table.h>
@@ -18,10 +17,7 @@ constexpr uint32_t kNoCode = 0x1A;
 }  // namespace
 
 CNS11643EUCEncoding::CNS11643EUCEncoding()
-    : TableDrivenEncoding(TextEncodingID::CNS11643EUC(), detail::kCNS11643EUCGrammar,
-                          BaseEncodingNamingOf(TextEncodingID::CNS11643EUC()).names,
-                          BaseEncodingNamingOf(TextEncodingID::CNS11643EUC()).mimeName,
-                          BaseEncodingNamingOf(TextEncodingID::CNS11643EUC()).codePage) {}
+    : DoubleByteEncoding(TextEncodingID::CNS11643EUC(), detail::kCNS11643EUCGrammar) {}
 
 bool CNS11643EUCEncoding::CodeToUnicode(uint32_t code, ky_wchar& result) const {
     return ArrayTableLookup(kUnmapped, detail::kCNS11643EUCDecodeLength,
@@ -32,13 +28,7 @@ bool CNS11643EUCEncoding::UnicodeToCode(ky_wchar character, uint32_t& result) co
     return PlaneTableLookup(kNoCode, detail::kCNS11643EUCEncodePlanes, character, result);
 }
 
-ExternalDecoder* CNS11643EUCEncoding::CreateDecoder(VarnelAllocator& allocator) const {
-    return new (allocator) detail::DoubleByteDecoder<CNS11643EUCEncoding>(*this);
-}
-
-ExternalEncoder* CNS11643EUCEncoding::CreateEncoder(VarnelAllocator& allocator) const {
-    return new (allocator) detail::DoubleByteEncoder<CNS11643EUCEncoding>(*this);
-}
+template class DoubleByteEncoding<CNS11643EUCEncoding>;
 
 ExternalEncoding& ExternalEncoding::CNS11643EUC() {
     static CNS11643EUCEncoding encoding;

@@ -24,6 +24,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/byte_grammar.h>
 #include <varnel/encodings/detail/forced_direct_set.h>
+#include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/encodings/table_decoder.h>
 #include <varnel/foundation/types.h>
 
@@ -507,4 +508,16 @@ class DoubleByteEncoder final : public ExternalEncoder {
 };
 
 }  // namespace detail
+
+// Each encoding's file instantiates these for its class.
+template <class Encoding>
+ExternalDecoder* DoubleByteEncoding<Encoding>::CreateDecoder(VarnelAllocator& allocator) const {
+    return new (allocator) detail::DoubleByteDecoder<Encoding>(static_cast<const Encoding&>(*this));
+}
+
+template <class Encoding>
+ExternalEncoder* DoubleByteEncoding<Encoding>::CreateEncoder(VarnelAllocator& allocator) const {
+    return new (allocator) detail::DoubleByteEncoder<Encoding>(static_cast<const Encoding&>(*this));
+}
+
 }  // namespace varnel

@@ -1,6 +1,5 @@
 // EUC-JP: JIS X 0201 Roman as single bytes (0x5C is the yen sign, 0x7E the overline), JIS X 0208,
 // halfwidth katakana after 0x8E and JIS X 0212 after 0x8F.
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/tables/array_table.h>
 #include <varnel/tables/plane_table.h>
@@ -17,10 +16,7 @@ constexpr uint32_t kNoCode = 0x1A;
 }  // namespace
 
 EUCPkdFmtJapaneseEncoding::EUCPkdFmtJapaneseEncoding()
-    : TableDrivenEncoding(TextEncodingID::EUCPkdFmtJapanese(), detail::kEUCPkdFmtJapaneseGrammar,
-                          BaseEncodingNamingOf(TextEncodingID::EUCPkdFmtJapanese()).names,
-                          BaseEncodingNamingOf(TextEncodingID::EUCPkdFmtJapanese()).mimeName,
-                          BaseEncodingNamingOf(TextEncodingID::EUCPkdFmtJapanese()).codePage) {}
+    : DoubleByteEncoding(TextEncodingID::EUCPkdFmtJapanese(), detail::kEUCPkdFmtJapaneseGrammar) {}
 
 bool EUCPkdFmtJapaneseEncoding::CodeToUnicode(uint32_t code, ky_wchar& result) const {
     return ArrayTableLookup(kUnmapped, detail::kEUCPkdFmtJapaneseDecodeLength,
@@ -31,13 +27,7 @@ bool EUCPkdFmtJapaneseEncoding::UnicodeToCode(ky_wchar character, uint32_t& resu
     return PlaneTableLookup(kNoCode, detail::kEUCPkdFmtJapaneseEncodePlanes, character, result);
 }
 
-ExternalDecoder* EUCPkdFmtJapaneseEncoding::CreateDecoder(VarnelAllocator& allocator) const {
-    return new (allocator) detail::DoubleByteDecoder<EUCPkdFmtJapaneseEncoding>(*this);
-}
-
-ExternalEncoder* EUCPkdFmtJapaneseEncoding::CreateEncoder(VarnelAllocator& allocator) const {
-    return new (allocator) detail::DoubleByteEncoder<EUCPkdFmtJapaneseEncoding>(*this);
-}
+template class DoubleByteEncoding<EUCPkdFmtJapaneseEncoding>;
 
 ExternalEncoding& ExternalEncoding::EUCPkdFmtJapanese() {
     static EUCPkdFmtJapaneseEncoding encoding;

@@ -1,5 +1,4 @@
 // HZ: GB 2312 pairs with the high bits cleared between "~{" and "~}".
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/hz_encoding.h>
@@ -356,11 +355,7 @@ HZStateMachine::HZStateMachine() : ByteStateMachine(7, Transition{kHZIllegal, kA
     SetTransition(kGBAfterTildeCR, 0x0A, kHZNoOutput, kGBMode);
 }
 
-HZGB2312Encoding::HZGB2312Encoding()
-    : CodecEncoding(TextEncodingID::HZGB2312(),
-                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).names,
-                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).mimeName,
-                    BaseEncodingNamingOf(TextEncodingID::HZGB2312()).codePage) {}
+HZGB2312Encoding::HZGB2312Encoding() : CodecEncoding(TextEncodingID::HZGB2312()) {}
 
 ExternalDecoder* HZGB2312Encoding::CreateDecoder(VarnelAllocator& allocator) const {
     return new (allocator) HZDecoder(allocator);

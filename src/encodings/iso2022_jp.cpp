@@ -1,5 +1,4 @@
 // ISO-2022-JP: ASCII, JIS X 0201 Roman and JIS X 0208 behind escape sequences.
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encodings/iso2022_encodings.h>
 
 namespace varnel {
@@ -11,11 +10,7 @@ constexpr uint32_t kKanji = 3;
 
 }  // namespace
 
-ISO2022JPEncoding::ISO2022JPEncoding()
-    : EscapeSwitchedEncoding(TextEncodingID::ISO2022JP(),
-                             BaseEncodingNamingOf(TextEncodingID::ISO2022JP()).names,
-                             BaseEncodingNamingOf(TextEncodingID::ISO2022JP()).mimeName,
-                             BaseEncodingNamingOf(TextEncodingID::ISO2022JP()).codePage) {}
+ISO2022JPEncoding::ISO2022JPEncoding() : EscapeSwitchedEncoding(TextEncodingID::ISO2022JP()) {}
 
 uint32_t ISO2022JPEncoding::SegmentFor(ky_wchar unit, uint32_t current) const {
     if (unit == 0x00A5 || unit == 0x203E) return kRoman;

@@ -1,6 +1,5 @@
 // ISO-2022-KR: ASCII, and KS C 5601 pairs of bytes 0x21-0x7E between shift out and shift in,
 // after a header that announces the set.
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/encodings/double_byte_encodings.h>
@@ -348,11 +347,7 @@ int32_t ISO2022KREncoder::Finish(unsigned char*& out, unsigned char* outEnd) {
 
 }  // namespace
 
-ISO2022KREncoding::ISO2022KREncoding()
-    : CodecEncoding(TextEncodingID::ISO2022KR(),
-                    BaseEncodingNamingOf(TextEncodingID::ISO2022KR()).names,
-                    BaseEncodingNamingOf(TextEncodingID::ISO2022KR()).mimeName,
-                    BaseEncodingNamingOf(TextEncodingID::ISO2022KR()).codePage) {}
+ISO2022KREncoding::ISO2022KREncoding() : CodecEncoding(TextEncodingID::ISO2022KR()) {}
 
 ExternalDecoder* ISO2022KREncoding::CreateDecoder(VarnelAllocator& allocator) const {
     return new (allocator) ISO2022KRDecoder();

@@ -13,9 +13,7 @@ constexpr unsigned char kAsciiSubstitute = 0x1A;
 
 SingleByteEncoding::SingleByteEncoding(TextEncodingID identifier, const SingleByteTableSet& tables,
                                        bool ebcdic)
-    : TableDrivenEncoding(
-          identifier, SingleByteGrammarRecords(), BaseEncodingNamingOf(identifier).names,
-          BaseEncodingNamingOf(identifier).mimeName, BaseEncodingNamingOf(identifier).codePage),
+    : TableDrivenEncoding(identifier, SingleByteGrammarRecords()),
       tables_(tables),
       ebcdic_(ebcdic),
       coding_(tables, !ebcdic) {}

@@ -9,6 +9,9 @@ TableDrivenEncoding::TableDrivenEncoding(TextEncodingID identifier, ByteGrammarR
                                          uint32_t codePage)
     : CodecEncoding(identifier, names, mimeName, codePage), grammar_(records) {}
 
+TableDrivenEncoding::TableDrivenEncoding(TextEncodingID identifier, ByteGrammarRecord* records)
+    : CodecEncoding(identifier), grammar_(records) {}
+
 ExternalDecoder* TableDrivenEncoding::CreateDecoder(VarnelAllocator& allocator) const {
     return new (allocator) TableDecoder(*this);
 }

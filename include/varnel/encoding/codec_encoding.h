@@ -8,6 +8,7 @@ namespace varnel {
 
 class ExternalDecoder;
 class ExternalEncoder;
+struct EncodingNaming;
 
 class CodecEncoding : public ExternalEncoding {
   public:
@@ -33,12 +34,18 @@ class CodecEncoding : public ExternalEncoding {
     CodecEncoding(TextEncodingID identifier, const char* const* names, const char* mimeName,
                   uint32_t codePage)
         : ExternalEncoding(identifier, names, mimeName, codePage) {}
+    // Registers the encoding under the names, MIME name and code page of the identifier's
+    // base encoding, looked up once.
+    explicit CodecEncoding(TextEncodingID identifier);
     CodecEncoding(const TextEncoding& parent, const EncodingVariation& variation,
                   const char* const* names, const char* mimeName, uint32_t codePage)
         : ExternalEncoding(parent, variation, names, mimeName, codePage) {}
     CodecEncoding(const CodecEncoding&) = default;
     CodecEncoding& operator=(const CodecEncoding&) = default;
     ~CodecEncoding() override = default;
+
+  private:
+    CodecEncoding(TextEncodingID identifier, const EncodingNaming& naming);
 };
 
 }  // namespace varnel

@@ -13,13 +13,26 @@
 
 namespace varnel {
 
+// What the nine have in common: the registry row is found from the identifier alone, and the
+// decoder and encoder are the double-byte coders instantiated for the final class, so that
+// they call its hooks directly instead of through the virtual slots.
+template <class Encoding>
+class DoubleByteEncoding : public TableDrivenEncoding {
+  public:
+    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
+    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
+
+  protected:
+    DoubleByteEncoding(TextEncodingID identifier, ByteGrammarRecord* records)
+        : TableDrivenEncoding(identifier, records) {}
+    ~DoubleByteEncoding() = default;
+};
+
 // Big5 (Taiwan): ASCII, and two-byte codes of lead bytes 0x81-0xFE.
-class Big5Encoding final : public TableDrivenEncoding {
+class Big5Encoding final : public DoubleByteEncoding<Big5Encoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -28,12 +41,10 @@ class Big5Encoding final : public TableDrivenEncoding {
 };
 
 // CNS 11643-1986 in EUC form: plane 1 as two bytes, planes 1, 2 and 14 after 0x8E.
-class CNS11643_1986_EUCEncoding final : public TableDrivenEncoding {
+class CNS11643_1986_EUCEncoding final : public DoubleByteEncoding<CNS11643_1986_EUCEncoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -42,12 +53,10 @@ class CNS11643_1986_EUCEncoding final : public TableDrivenEncoding {
 };
 
 // CNS 11643-1992 in EUC form: plane 1 as two bytes, planes 1 to 7 after 0x8E.
-class CNS11643EUCEncoding final : public TableDrivenEncoding {
+class CNS11643EUCEncoding final : public DoubleByteEncoding<CNS11643EUCEncoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -56,12 +65,10 @@ class CNS11643EUCEncoding final : public TableDrivenEncoding {
 };
 
 // Code page 932: Shift_JIS with the vendor rows 0x87, 0xED-0xEE and 0xFA-0xFC.
-class CP932Encoding final : public TableDrivenEncoding {
+class CP932Encoding final : public DoubleByteEncoding<CP932Encoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -70,12 +77,10 @@ class CP932Encoding final : public TableDrivenEncoding {
 };
 
 // EUC-KR: ASCII and KS C 5601-1987 in two-byte EUC form.
-class EUCKREncoding final : public TableDrivenEncoding {
+class EUCKREncoding final : public DoubleByteEncoding<EUCKREncoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -84,12 +89,10 @@ class EUCKREncoding final : public TableDrivenEncoding {
 };
 
 // EUC-JP: JIS X 0201 Roman, JIS X 0208, katakana after 0x8E, JIS X 0212 after 0x8F.
-class EUCPkdFmtJapaneseEncoding final : public TableDrivenEncoding {
+class EUCPkdFmtJapaneseEncoding final : public DoubleByteEncoding<EUCPkdFmtJapaneseEncoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -98,12 +101,10 @@ class EUCPkdFmtJapaneseEncoding final : public TableDrivenEncoding {
 };
 
 // GB 2312-80 in EUC form, with ASCII.
-class GB2312Encoding final : public TableDrivenEncoding {
+class GB2312Encoding final : public DoubleByteEncoding<GB2312Encoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -112,12 +113,10 @@ class GB2312Encoding final : public TableDrivenEncoding {
 };
 
 // Bare JIS X 0208: pairs of bytes 0x21-0x7E and nothing else.
-class ISO87JISX0208Encoding final : public TableDrivenEncoding {
+class ISO87JISX0208Encoding final : public DoubleByteEncoding<ISO87JISX0208Encoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;
@@ -126,12 +125,10 @@ class ISO87JISX0208Encoding final : public TableDrivenEncoding {
 };
 
 // Shift_JIS: JIS X 0201 Roman and katakana, JIS X 0208 in two bytes.
-class ShiftJISEncoding final : public TableDrivenEncoding {
+class ShiftJISEncoding final : public DoubleByteEncoding<ShiftJISEncoding> {
   public:
     bool CodeToUnicode(uint32_t code, ky_wchar& result) const override;
     bool UnicodeToCode(ky_wchar character, uint32_t& result) const override;
-    ExternalDecoder* CreateDecoder(VarnelAllocator& allocator) const override;
-    ExternalEncoder* CreateEncoder(VarnelAllocator& allocator) const override;
 
   private:
     friend class ExternalEncoding;

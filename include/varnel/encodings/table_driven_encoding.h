@@ -34,6 +34,8 @@ class TableDrivenEncoding : public CodecEncoding {
     // Registers the encoding, then builds the grammar from `records` (which it fills in).
     TableDrivenEncoding(TextEncodingID identifier, ByteGrammarRecord* records,
                         const char* const* names, const char* mimeName, uint32_t codePage);
+    // The same, under the names, MIME name and code page of the identifier's base encoding.
+    TableDrivenEncoding(TextEncodingID identifier, ByteGrammarRecord* records);
     ~TableDrivenEncoding() = default;
 
   private:
