@@ -5,6 +5,7 @@
 #include <varnel/transforms/compose_transform.h>
 #include <varnel/transforms/decompose_transform.h>
 
+#include "transforms/generated/decomposition_ranges.h"
 #include "transforms/normalisation_tables.h"
 #include "transforms/refill_loop.h"
 
@@ -40,10 +41,8 @@ bool ComposedOf(ky_wchar first, ky_wchar second, uint16_t& composed) {
                              static_cast<uint32_t>(first) << 16 | second, composed);
 }
 
-// Units below U+00C0 have no decomposition; units outside the ranges of the second characters
-// end no composition; only U+FB00 and above have nominal forms. (0xFFFF, left out of the ranges
-// for want of a limit, has none of them.)
-constexpr detail::UnitRange kMayDecompose[] = {{0x00C0, 0xFFFF}};
+// Units outside the ranges of the second characters end no composition; only U+FB00 and above
+// have nominal forms. (0xFFFF, left out of the ranges for want of a limit, has none of them.)
 constexpr detail::UnitRange kMayEndComposition[] = {
     {0x0300, 0x0346}, {0x05B7, 0x0FB8}, {0x3099, 0x309B}};
 constexpr detail::UnitRange kMayHaveNominalForm[] = {{0xFB00, 0xFFFF}};
@@ -70,7 +69,8 @@ bool DecomposeTransform::FillBuffer() {
             out[1] = static_cast<ky_wchar>(pair);
             return out + 1 + (pair != 0);
         };
-        return Publish(detail::RunRefillByBlocks(source, buffer, end, 2, kMayDecompose, step).out);
+        return Publish(
+            detail::RunRefillByBlocks(source, buffer, end, 2, detail::kMayDecompose, step).out);
     }
     const auto step = [this](ky_wchar unit, ky_wchar* out) {
         const uint32_t pair = PackedEntry(detail::gDecompositionPlanes, unit);
@@ -78,9 +78,9 @@ bool DecomposeTransform::FillBuffer() {
         *out = unit;
         return out + 1;
     };
-    return Publish(
-        detail::RunRefillWithPlainRuns(source, buffer, end, 2, kMayDecompose, KeepEnd, GoOn, step)
-            .out);
+    return Publish(detail::RunRefillWithPlainRuns(source, buffer, end, 2, detail::kMayDecompose,
+                                                  KeepEnd, GoOn, step)
+                       .out);
 }
 
 bool ComposeTransform::FillBuffer() {

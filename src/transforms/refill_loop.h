@@ -74,10 +74,12 @@ RefillEnd RunRefillWithPlainRuns(Char16Source& source, ky_wchar* out, ky_wchar* 
     return {out, false};
 }
 
-// RunRefill in blocks of kUnitBlock units: a block without units in `ranges` is copied, any
-// other goes to `step` unit by unit. One branch per block instead of one per unit suits text
-// where plain and other units alternate as well as text of long plain runs. `room` is the most
-// one step writes.
+// RunRefill in blocks of kUnitBlock units, each first copied whole with its units in `ranges`
+// marked. A block without them is done; in a block with one (an accented letter of a Latin
+// script) only that unit goes to `step`, and copying resumes right behind it; a block with more
+// goes to `step` unit by unit, which suits scripts where most letters are special. One branch
+// per block, not per unit. `step` returns `out + 1` for a unit it passes unchanged and writes
+// at most `room` units.
 template <std::size_t N, typename Step>
 RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptrdiff_t room,
                             const UnitRange (&ranges)[N], Step step) {
@@ -86,23 +88,25 @@ RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, 
         const ky_wchar* available = nullptr;
         if (!source.GetBuffer(begin, available)) return {out, true};
         const ky_wchar* p = begin;
-        while (p < available && end - out >= room) {
-            if (available - p < kUnitBlock || end - out < kUnitBlock * room) {
-                out = step(*p++, out);
+        while (available - p >= kUnitBlock && end - out >= kUnitBlock * room) {
+            const uint32_t marks = CopyBlockMarkingSpecialUnits(p, ranges, out);
+            if (marks == 0) {
+                p += kUnitBlock;
+                out += kUnitBlock;
                 continue;
             }
-            if (BlockHasSpecialUnits(p, ranges)) {
+            if ((marks & (marks - 1)) != 0) {
                 for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
                     out = step(p[i], out);
                 p += kUnitBlock;
-            } else {
-                // A plain block often starts a longer plain run: it is copied whole.
-                const ky_wchar* stop = p + std::min(available - p, end - out);
-                const ky_wchar* special = CopyPlainUnits(p, stop, ranges, out);
-                out += special - p;
-                p = special;
+                continue;
             }
+            const int at = __builtin_ctz(marks);
+            out = step(p[at], out + at);
+            p += at + 1;
         }
+        while (p < available && end - out >= room)
+            out = step(*p++, out);
         source.DoneWith(p);
     }
     return {out, false};

@@ -120,24 +120,46 @@ const ky_wchar* CopyPlainUnits(const ky_wchar* p, const ky_wchar* stop,
 
 constexpr std::ptrdiff_t kUnitBlock = 8;
 
-// Whether any of the kUnitBlock units from `p` lies in one of `ranges`.
+// The first unit of the lowest of `ranges`.
 template <std::size_t N>
-bool BlockHasSpecialUnits(const ky_wchar* p, const UnitRange (&ranges)[N]) {
+constexpr ky_wchar LowestFirst(const UnitRange (&ranges)[N]) {
+    ky_wchar lowest = 0xFFFF;
+    for (const UnitRange& r : ranges)
+        lowest = r.first < lowest ? r.first : lowest;
+    return lowest;
+}
+
+// Copies the kUnitBlock units from `p` to `dst` and returns one bit per unit (bit i for p[i])
+// set where the unit lies in one of `ranges`.
+template <std::size_t N>
+uint32_t CopyBlockMarkingSpecialUnits(const ky_wchar* p, const UnitRange (&ranges)[N],
+                                      ky_wchar* dst) {
 #if VARNEL_TRANSFORM_SSE2_STEPS
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
     const __m128i zero = _mm_setzero_si128();
+    // Units below the lowest range are plain: one saturating subtraction settles most blocks of
+    // Latin text before the per-range tests run.
+    const ky_wchar lowest = LowestFirst(ranges);
+    const __m128i belowLowest = _mm_set1_epi16(static_cast<short>(lowest - 1));
+    if (lowest != 0 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, belowLowest), zero)) == 0xFFFF) {
+        return 0;
+    }
     __m128i hit = zero;
     for (const UnitRange& r : ranges) {
         const __m128i offset = _mm_sub_epi16(v, _mm_set1_epi16(static_cast<short>(r.first)));
         const __m128i last = _mm_set1_epi16(static_cast<short>(r.limit - r.first - 1));
         hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(offset, last), zero));
     }
-    return _mm_movemask_epi8(hit) != 0;
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hit, zero)));
 #else
-    bool any = false;
-    for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
-        any |= InAnyRange(p[i], ranges);
-    return any;
+    uint32_t marks = 0;
+    for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i) {
+        dst[i] = p[i];
+        marks |= static_cast<uint32_t>(InAnyRange(p[i], ranges)) << i;
+    }
+    return marks;
 #endif
 }
 

@@ -86,6 +86,43 @@ TEST_F(AgainstTheDatabase, DecomposeSplitsEveryTwoCharacterCanonicalDecompositio
     EXPECT_EQ(out, expected);
 }
 
+// Text where decomposing letters stand alone among plain units, as in French, or two and three
+// together: every decomposition meets every place in a block of eight, beside ASCII, Greek
+// letters without accents, punctuation and characters that lie near decompositions but have
+// none. Read whole, around the buffer's size and one unit at a time, it decomposes as the
+// database says.
+TEST_F(AgainstTheDatabase, DecomposeScatteredLettersInPlainText) {
+    const ky_wchar fillers[] = {'a', ' ', 0x03B1, 0x2019, 0x00DF, 0x0391, 0x4E00, 0x0100 - 1};
+    Units text;
+    Units expected;
+    const auto add = [&](ky_wchar unit) {
+        text.push_back(unit);
+        const auto d = data_.find(unit);
+        if (d != data_.end() && d->second.canonical && d->second.codes.size() == 2) {
+            expected.insert(expected.end(), d->second.codes.begin(), d->second.codes.end());
+        } else {
+            expected.push_back(unit);
+        }
+    };
+    int n = 0;
+    for (const auto& [code, d] : data_) {
+        if (code > 0xFFFF || !d.canonical || d.codes.size() != 2) continue;
+        for (int i = 0; i < n % 19; ++i)
+            add(fillers[(n / 19 + i / 3) % 8]);
+        add(static_cast<ky_wchar>(code));
+        if (n % 7 == 0) add(static_cast<ky_wchar>(code));
+        if (n % 11 == 0) add(0x00E9);
+        ++n;
+    }
+    ASSERT_EQ(n, 966);
+    for (std::size_t chunk :
+         {std::size_t{0}, std::size_t{511}, std::size_t{512}, std::size_t{513}}) {
+        EXPECT_EQ(Transformed(Factory<DecomposeTransform>(), text, chunk), expected)
+            << "chunk " << chunk;
+    }
+    EXPECT_EQ(Transformed(Factory<DecomposeTransform>(), text, 1, 1), expected);
+}
+
 // compose(decompose(x)) is x for every composed character, alone and inside a word; the
 // digits with full stop are the exception: their parts stay apart.
 TEST_F(AgainstTheDatabase, ComposeUndoesDecompose) {

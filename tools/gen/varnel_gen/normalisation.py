@@ -12,7 +12,11 @@ Input: UnicodeData-2.0.14.txt (the Unicode 2.0 character database).
 - Nominal forms: every character of U+FB00-U+FFEF whose decomposition (canonical or of any tag)
   has one or two characters maps to it, except the rows in NOMINAL_CHANGES.
 
-Writes src/transforms/generated/normalisation_tables.cpp.
+- Decomposition ranges: the few ranges of units that the decomposition looks up; the rest is
+  copied a block at a time. They run from the first decomposition to the last, leaving out the
+  run without decompositions around each unit of PLAIN_AROUND.
+
+Writes src/transforms/generated/normalisation_tables.cpp and decomposition_ranges.h.
 """
 
 import os
@@ -30,6 +34,15 @@ COMPOSITIONS = 966 - 9  # U+2488-U+2490 are not composed
 SECOND_RANGE = (0x0300, 0x3100)
 DECOMPOSITION_PAGES = [0x00, 0x01, 0x02, 0x03, 0x04, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
                        0x1E, 0x1F, 0x22, 0x24, 0x30, 0xFB]
+# Units inside runs of frequent characters that never decompose: text of these scripts and
+# symbols needs no look-ups.
+PLAIN_AROUND = {
+    0x0391: "the Greek capitals without accents",
+    0x03B1: "the Greek small letters without accents",
+    0x2019: "punctuation, currency, letterlike symbols and arrows",
+    0x4E00: "the ideographs and Hangul syllables",
+}
+DECOMPOSITION_RANGES = 5
 COMBINING_MARKS = 20
 SPACING_MARKS = 19
 NOMINAL = 915
@@ -146,6 +159,44 @@ def render_sparse(name, entry, rows, fmt):
     return out
 
 
+def decomposition_ranges(decompose):
+    """[first, limit) ranges holding every decomposition, without the runs around PLAIN_AROUND."""
+    cuts = []
+    for unit in sorted(PLAIN_AROUND):
+        emit.check(unit not in decompose, "%04X has no decomposition" % unit)
+        first = unit
+        while first - 1 not in decompose:
+            first -= 1
+        limit = unit
+        while limit not in decompose:
+            limit += 1
+        cuts.append((first, limit))
+    ranges, first = [], min(decompose)
+    for cut_first, cut_limit in cuts:
+        ranges.append((first, cut_first))
+        first = cut_limit
+    ranges.append((first, max(decompose) + 1))
+    emit.check(len(ranges) == DECOMPOSITION_RANGES, "decomposition ranges %s" % ranges)
+    emit.check(all(any(f <= c < l for f, l in ranges) for c in decompose),
+               "every decomposition in a range")
+    return ranges
+
+
+def render_ranges(path, ranges):
+    text = [emit.header_line(GENERATOR, [(INPUT, path)]).rstrip("\n"), "// clang-format off",
+            "#pragma once", "", '#include "transforms/unit_scan.h"', "",
+            "namespace varnel {", "namespace detail {", "",
+            "// Every unit with a decomposition lies in one of these ranges; those outside them"
+            " are copied",
+            "// unchanged, a block at a time. Left out between them:"]
+    text += ["//   %s," % PLAIN_AROUND[u] for u in sorted(PLAIN_AROUND)]
+    text[-1] = text[-1][:-1] + "."
+    text.append("constexpr UnitRange kMayDecompose[] = {")
+    text.append(emit.format_rows(["{0x%04X, 0x%04X}" % r for r in ranges], 4))
+    text += ["};", "", "}  // namespace detail", "}  // namespace varnel", ""]
+    return "\n".join(text)
+
+
 def run(data_dir, out_root):
     path = os.path.join(data_dir, INPUT)
     records = read_records(path)
@@ -181,6 +232,9 @@ def run(data_dir, out_root):
     text += ["", "}  // namespace detail", "}  // namespace varnel", ""]
     out = os.path.join(out_root, "src", "transforms", "generated", "normalisation_tables.cpp")
     emit.write_if_changed(out, "\n".join(text))
+    ranges = decomposition_ranges(decompose)
+    emit.write_if_changed(os.path.join(os.path.dirname(out), "decomposition_ranges.h"),
+                          render_ranges(path, ranges))
     singles = sum(1 for v in nominal.values() if len(v) == 1)
     print("  normalisation: %d decompositions, %d combining, %d spacing, %d nominal (%d + %d)"
           % (len(decompose), len(combining), len(spacing), len(nominal), singles,
