@@ -21,6 +21,10 @@ char* CopyOf(const char* text) {
 
 }  // namespace
 
+const char* detail::StoredExternalSubstitute(const VarnelBehavior& behavior) {
+    return behavior.externalSubstitute_;
+}
+
 VarnelBehavior* VarnelBehavior::gGlobalDefaultBehavior = nullptr;
 
 VarnelBehavior::VarnelBehavior()

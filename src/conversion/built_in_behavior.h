@@ -1,11 +1,14 @@
-// Recognising the built-in behavior, whose answer to every decoding problem is known in
-// advance, so that the converting streams can give that answer without a problem record.
+// Recognising the built-in behavior, whose answer to every problem is known in advance, so
+// that the converting streams can give that answer without a problem record.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <typeinfo>
 
 #include <varnel/conversion/behavior.h>
 #include <varnel/conversion/in_place_cache.h>
+#include <varnel/encoding/external_encoding.h>
 #include <varnel/foundation/types.h>
 
 namespace varnel {
@@ -30,11 +33,13 @@ class NotingBehavior : public VarnelBehavior {
     virtual void NoteProblem() = 0;
 };
 
-// Whether a stream whose behavior is `behavior` may answer decoding problems in place, and
-// whom to tell when it does.
+// Whether a stream whose behavior is `behavior` may answer problems in place, with which
+// built-in behavior's answer (the behavior itself or the one a noting behavior forwards to),
+// and whom to tell when it does.
 struct InPlaceAnswer {
     bool replaces = false;
     NotingBehavior* noting = nullptr;
+    const VarnelBehavior* builtIn = nullptr;
 
     void Note() const {
         if (noting != nullptr) noting->NoteProblem();
@@ -45,16 +50,43 @@ struct InPlaceAnswer {
 // changed since the stream last asked.
 inline InPlaceAnswer InPlaceAnswerFor(VarnelBehavior& behavior, InPlaceCache& cache) {
     const std::type_info& type = typeid(behavior);
-    if (type == typeid(VarnelBehavior)) return {true, nullptr};
+    if (type == typeid(VarnelBehavior)) return {true, nullptr, &behavior};
     if (&behavior != cache.behavior || &type != cache.type) {
         cache.behavior = &behavior;
         cache.type = &type;
         cache.noting = dynamic_cast<NotingBehavior*>(&behavior);
     }
     if (cache.noting != nullptr && IsBuiltInBehavior(cache.noting->Inner()))
-        return {true, cache.noting};
+        return {true, cache.noting, &cache.noting->Inner()};
     return {};
 }
+
+// What the built-in behavior `builtIn` inserts for a CharacterNotInRepertoire into `output`:
+// its external substitute up to the terminating zero when it has one, else the encoding's
+// substitute byte. Read afresh for each input range, as the behavior's settings may change
+// between them.
+class EncodingSubstitute {
+  public:
+    // None: for a stream that does not answer in place.
+    EncodingSubstitute() : text_(nullptr) {}
+    EncodingSubstitute(const VarnelBehavior& builtIn, const ExternalEncoding& output)
+        : text_(reinterpret_cast<const unsigned char*>(StoredExternalSubstitute(builtIn))) {
+        if (text_ != nullptr) {
+            size_ = std::strlen(reinterpret_cast<const char*>(text_));
+            return;
+        }
+        byte_ = output.SubstituteChar();
+        size_ = 1;
+    }
+
+    const unsigned char* Begin() const { return text_ != nullptr ? text_ : &byte_; }
+    const unsigned char* End() const { return Begin() + size_; }
+
+  private:
+    const unsigned char* text_;
+    std::size_t size_ = 0;
+    unsigned char byte_ = 0;
+};
 
 }  // namespace detail
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <varnel/encoding/external_encoder.h>
 #include <varnel/streams/char_sink.h>
 
+#include "conversion/built_in_behavior.h"
 #include "conversion/initial_state.h"
 #include "conversion/reset_at_exit.h"
 
@@ -66,9 +67,22 @@ void EncodingSink::Encode(const ky_wchar* begin, const ky_wchar* end, bool repor
         // A bounded output gets only whole characters: it is the encoder's budget.
         const int32_t capacity = output_.RemainingCapacity();
         const int32_t budget = capacity < 0 ? EncodeBudget::kUnlimited : capacity;
+        // Asked per encoder call, not per unit: the output sink's Put runs between calls and
+        // may change our behavior.
+        const detail::InPlaceAnswer answer =
+            report ? detail::InPlaceAnswerFor(*GetBehavior(), inPlace_) : detail::InPlaceAnswer{};
+        const detail::EncodingSubstitute substitute =
+            answer.replaces ? detail::EncodingSubstitute(*answer.builtIn, external_)
+                            : detail::EncodingSubstitute();
+        // Under a budget the substitute goes through the output sink, which decides how much
+        // of it fits.
+        if (answer.replaces && budget == EncodeBudget::kUnlimited)
+            encoder_->SetSubstitute(substitute.Begin(), substitute.End());
         const ky_wchar* const from = in;
         unsigned char* out = buffer;
         const int32_t result = encoder_->Encode(in, end, out, buffer + kBufferBytes, budget);
+        if (encoder_->Substituted()) answer.Note();
+        encoder_->ClearSubstitute();
         if (out != buffer) output_.Put(buffer, out);
 
         if (result == kFinished || result == kInputExhausted) return;
@@ -76,7 +90,11 @@ void EncodingSink::Encode(const ky_wchar* begin, const ky_wchar* end, bool repor
             output_.MarkAsTruncated();
             return;
         }
-        if (result == kCharacterNotInRepertoire && report) {
+        if (result == kCharacterNotInRepertoire && answer.replaces) {
+            // What the built-in handler does, without the record and the call.
+            InsertOutput(substitute.Begin(), substitute.End());
+            answer.Note();
+        } else if (result == kCharacterNotInRepertoire && report) {
             const CharacterNotInRepertoire problem(internal_, external_, *this, begin, in, end,
                                                    buffer, buffer);
             GetBehavior()->HandleCharacterNotInRepertoire(problem);
@@ -95,6 +113,13 @@ void EncodingSink::FinishEncoder() {
         const int32_t result = encoder_->Finish(out, buffer + kBufferBytes);
         if (out != buffer) output_.Put(buffer, out);
         if (result == kCharacterNotInRepertoire) {
+            const detail::InPlaceAnswer answer = detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
+            if (answer.replaces) {
+                const detail::EncodingSubstitute substitute(*answer.builtIn, external_);
+                InsertOutput(substitute.Begin(), substitute.End());
+                answer.Note();
+                continue;
+            }
             const CharacterNotInRepertoire problem(internal_, external_, *this, nullptr, nullptr,
                                                    nullptr, buffer, buffer);
             GetBehavior()->HandleCharacterNotInRepertoire(problem);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "conversion/built_in_behavior.h"
 #include "conversion/initial_state.h"
 
 namespace varnel {
@@ -108,6 +109,12 @@ void EncodingSource::Report(const ky_wchar* start, const ky_wchar* reached, cons
     GetBehavior()->HandleCharacterNotInRepertoire(problem);
 }
 
+void EncodingSource::Substitute(const unsigned char* begin, const unsigned char* end) {
+    // What the built-in handler's InsertOutput does, without the record and the call.
+    pendingShiftBytes_ = 0;
+    InsertOutput(begin, end);
+}
+
 bool EncodingSource::FillBuffer() {
     unsigned char* out = buffer_;
     unsigned char* const outEnd = buffer_ + kBufferBytes;
@@ -123,17 +130,39 @@ bool EncodingSource::FillBuffer() {
             const ky_wchar* end = nullptr;
             int32_t result;
             if (input_.GetBuffer(begin, end)) {
+                // Asked per range, as the decoding source does.
+                const detail::InPlaceAnswer answer =
+                    detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
+                const detail::EncodingSubstitute substitute =
+                    answer.replaces ? detail::EncodingSubstitute(*answer.builtIn, external_)
+                                    : detail::EncodingSubstitute();
+                if (answer.replaces) encoder_->SetSubstitute(substitute.Begin(), substitute.End());
                 const ky_wchar* in = begin;
                 result = encoder_->Encode(in, end, out, outEnd, EncodeBudget::kUnlimited);
+                if (encoder_->Substituted()) answer.Note();
+                encoder_->ClearSubstitute();
                 input_.DoneWith(in);
                 if (result == kCharacterNotInRepertoire) {
-                    Report(begin, in, end, out);
+                    if (answer.replaces) {
+                        Substitute(substitute.Begin(), substitute.End());
+                        answer.Note();
+                    } else {
+                        Report(begin, in, end, out);
+                    }
                     continue;
                 }
             } else {
                 result = encoder_->Finish(out, outEnd);
                 if (result == kCharacterNotInRepertoire) {
-                    Report(nullptr, nullptr, nullptr, out);
+                    const detail::InPlaceAnswer answer =
+                        detail::InPlaceAnswerFor(*GetBehavior(), inPlace_);
+                    if (answer.replaces) {
+                        const detail::EncodingSubstitute substitute(*answer.builtIn, external_);
+                        Substitute(substitute.Begin(), substitute.End());
+                        answer.Note();
+                    } else {
+                        Report(nullptr, nullptr, nullptr, out);
+                    }
                     continue;
                 }
                 break;

@@ -349,6 +349,10 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
     out = o;
 }
 
+template <FlatLength kRule>
+void DecodeFlatSteps(const DoubleByteDecodeTables& t, const unsigned char*& in,
+                     const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd);
+
 // The flat decode loop for one length rule; stops where the table has no answer, with
 // nothing pending, or when no room or fewer than two bytes are left.
 template <FlatLength kRule>
@@ -356,15 +360,27 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
                   const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     const unsigned char* p = in;
     ky_wchar* o = out;
-    const ky_wchar* const pairs = t.pairs.data();
-    const uint8_t* const length = t.length;
     bool stopped = false;
     // Where the long runs stop at a code without an answer, the loops below stop there too.
     if (kRule == FlatLength::kHighBitLeads && t.highTrails)
         DecodeHighTrailRuns(t, p, inEnd, o, outEnd);
     while (!stopped && inEnd - p >= 8 && outEnd - o >= 8)
         p += DecodeFlatBlock<kRule>(t, p, o, stopped);
-    while (!stopped) {
+    in = p;
+    out = o;
+    if (!stopped) DecodeFlatSteps<kRule>(t, in, inEnd, out, outEnd);
+}
+
+// The flat loop a code at a time, without the block steps: the way over bad input, where
+// nearly every block has a code without an answer, so a block step is work thrown away.
+template <FlatLength kRule>
+void DecodeFlatSteps(const DoubleByteDecodeTables& t, const unsigned char*& in,
+                     const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    const ky_wchar* const pairs = t.pairs.data();
+    const uint8_t* const length = t.length;
+    for (;;) {
         // Each step takes at most two bytes and writes one unit: this many need no bounds test.
         const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((inEnd - p) / 2, outEnd - o);
         if (steps == 0) break;
@@ -382,19 +398,29 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
     out = o;
 }
 
-inline void DecodeFlat(const DoubleByteDecodeTables& t, const unsigned char*& in,
+// `stepsOnly`: DecodeFlatSteps, else DecodeFlatBy, for the encoding's length rule.
+inline void DecodeFlat(const DoubleByteDecodeTables& t, bool stepsOnly, const unsigned char*& in,
                        const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     switch (t.rule) {
         case FlatLength::kHighBitLeads:
-            return DecodeFlatBy<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd);
+            return stepsOnly ? DecodeFlatSteps<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd)
+                             : DecodeFlatBy<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd);
         case FlatLength::kShiftJISLeads:
-            return DecodeFlatBy<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd);
+            return stepsOnly
+                       ? DecodeFlatSteps<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd)
+                       : DecodeFlatBy<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd);
         case FlatLength::kAlwaysTwo:
-            return DecodeFlatBy<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd);
+            return stepsOnly ? DecodeFlatSteps<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd)
+                             : DecodeFlatBy<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd);
         case FlatLength::kTable:
-            return DecodeFlatBy<FlatLength::kTable>(t, in, inEnd, out, outEnd);
+            return stepsOnly ? DecodeFlatSteps<FlatLength::kTable>(t, in, inEnd, out, outEnd)
+                             : DecodeFlatBy<FlatLength::kTable>(t, in, inEnd, out, outEnd);
     }
 }
+
+// How many bytes after a problem the decoder answered itself take the flat loop a code at a
+// time: bad input comes in runs.
+constexpr std::ptrdiff_t kStepsAfterProblem = 64;
 
 template <typename Encoding>
 class DoubleByteDecoder final : public TableDecoderBase {
@@ -410,13 +436,19 @@ class DoubleByteDecoder final : public TableDecoderBase {
         };
         const ForcedDirectSet* forced = forced_.For(*this, encoding_.IsBasedOnASCII());
         const ByteGrammar& grammar = encoding_.Grammar();
+        // Before it, the flat loop runs a code at a time: just after a problem answered here.
+        const unsigned char* stepsUntil = in;
         for (;;) {
-            if (forced == nullptr && state_.pendingLength == 0)
-                DecodeFlat(tables_, in, inEnd, out, outEnd);
+            if (forced == nullptr && state_.pendingLength == 0) {
+                const bool stepsOnly = in < stepsUntil;
+                DecodeFlat(tables_, stepsOnly, in, stepsOnly ? stepsUntil : inEnd, out, outEnd);
+            }
             if (in == inEnd) return kInputExhausted;
             if (out == outEnd) return kOutputFull;
             const int32_t result = StepTableByte(grammar, map, forced, state_, in, out);
-            if (result != kStepped) return result;
+            if (result == kStepped) continue;
+            if (!ReplaceProblem(result, out, outEnd)) return result;
+            stepsUntil = in + std::min(inEnd - in, kStepsAfterProblem);
         }
     }
 
@@ -434,19 +466,33 @@ class DoubleByteEncoder final : public ExternalEncoder {
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override {
         const ForcedDirectSet* forced = forced_.For(*this, encoding_.IsBasedOnASCII());
-        if (forced == nullptr && budget == EncodeBudget::kUnlimited)
-            EncodeFlat(in, inEnd, out, outEnd);
         const Encoding& encoding = encoding_;
         auto map = [&encoding](ky_wchar unit, uint32_t& number) {
             return encoding.Encoding::UnicodeToCode(unit, number);
         };
-        return EncodeTableUnits(map, forced, budget_, budget, in, inEnd, out, outEnd);
+        auto substitute = [this](unsigned char*& o, unsigned char* e) {
+            return WriteSubstitute(o, e);
+        };
+        if (forced != nullptr || budget != EncodeBudget::kUnlimited)
+            return EncodeTableUnits(map, forced, substitute, budget_, budget, in, inEnd, out,
+                                    outEnd);
+        for (;;) {
+            EncodeFlat(in, inEnd, out, outEnd);
+            // The unit the flat loop stopped at and a few after it take the exact loop, which
+            // may substitute and go on; then the flat loop takes over again.
+            const ky_wchar* const stretchEnd = in + std::min(inEnd - in, kExactStretch);
+            const int32_t result = EncodeTableUnits(map, forced, substitute, budget_, budget, in,
+                                                    stretchEnd, out, outEnd);
+            if (result != kInputExhausted || in == inEnd) return result;
+        }
     }
 
     int32_t Finish(unsigned char*&, unsigned char*) override { return kFinished; }
     void Reset() override { budget_.Reset(); }
 
   private:
+    static constexpr std::ptrdiff_t kExactStretch = 8;
+
     // Stops at the first unit whose code is not one or two bytes long, or when fewer than
     // four bytes of room are left; the exact loop goes on from there.
     void EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,

@@ -313,7 +313,10 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
                 continue;
             }
             const ky_wchar unit = direct[byte];
-            if (unit == kNoCharacter) return kNoCharacterDefined;
+            if (unit == kNoCharacter) {
+                if (ReplaceProblem(kNoCharacterDefined, out, outEnd)) continue;
+                return kNoCharacterDefined;
+            }
             *out++ = unit;
         }
     }
@@ -349,7 +352,13 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);
-                if (byte == sentinel) return kCharacterNotInRepertoire;
+                if (byte == sentinel) {
+                    unsigned char* const at = out;
+                    if (!WriteSubstitute(out, outEnd)) return kCharacterNotInRepertoire;
+                    // The room was counted at a byte a unit.
+                    if (out - at > 1) break;
+                    continue;
+                }
                 *out++ = byte;
             }
         }
@@ -359,7 +368,8 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
         number = byte;
         return byte != sentinel;
     };
-    return EncodeTableUnits(map, forced, budget_, budget, in, inEnd, out, outEnd);
+    auto substitute = [this](unsigned char*& o, unsigned char* e) { return WriteSubstitute(o, e); };
+    return EncodeTableUnits(map, forced, substitute, budget_, budget, in, inEnd, out, outEnd);
 }
 
 int32_t SingleByteEncoder::Finish(unsigned char*&, unsigned char*) {

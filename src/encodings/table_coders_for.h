@@ -30,9 +30,12 @@ class TableDecoderFor final : public TableDecoderBase {
         auto map = [&encoding](uint32_t code, ky_wchar& unit) {
             return encoding.Encoding::CodeToUnicode(code, unit);
         };
+        auto replace = [this](int32_t result, ky_wchar*& o, ky_wchar* e) {
+            return ReplaceProblem(result, o, e);
+        };
         return DecodeTableBytes(encoding_.Grammar(), map,
-                                forced_.For(*this, encoding_.IsBasedOnASCII()), state_, in, inEnd,
-                                out, outEnd);
+                                forced_.For(*this, encoding_.IsBasedOnASCII()), replace, state_, in,
+                                inEnd, out, outEnd);
     }
 
   private:
@@ -50,8 +53,11 @@ class TableEncoderFor final : public ExternalEncoder {
         auto map = [&encoding](ky_wchar unit, uint32_t& number) {
             return encoding.Encoding::UnicodeToCode(unit, number);
         };
-        return EncodeTableUnits(map, forced_.For(*this, encoding_.IsBasedOnASCII()), budget_,
-                                budget, in, inEnd, out, outEnd);
+        auto substitute = [this](unsigned char*& o, unsigned char* e) {
+            return WriteSubstitute(o, e);
+        };
+        return EncodeTableUnits(map, forced_.For(*this, encoding_.IsBasedOnASCII()), substitute,
+                                budget_, budget, in, inEnd, out, outEnd);
     }
     int32_t Finish(unsigned char*&, unsigned char*) override { return kFinished; }
     void Reset() override { budget_.Reset(); }

@@ -63,23 +63,28 @@ int32_t StepTableByte(const ByteGrammar& grammar, const Map& map, const ForcedDi
     return kIllegalByteSequence;
 }
 
-template <typename Map>
+// `replace(result, out, outEnd)`: true when the decoder has answered the problem itself (see
+// ExternalDecoder::ReplaceProblem) and goes on.
+template <typename Map, typename Replace>
 int32_t DecodeTableBytes(const ByteGrammar& grammar, const Map& map, const ForcedDirectSet* forced,
-                         TableDecodeState& state, const unsigned char*& in,
+                         const Replace& replace, TableDecodeState& state, const unsigned char*& in,
                          const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (out == outEnd) return kOutputFull;
         const int32_t result = StepTableByte(grammar, map, forced, state, in, out);
-        if (result != kStepped) return result;
+        if (result != kStepped && !replace(result, out, outEnd)) return result;
     }
 }
 
-// `map(unit, number)`: true and the code's bytes as a big-endian number when the unit has one.
-template <typename Map>
-int32_t EncodeTableUnits(const Map& map, const ForcedDirectSet* forced, EncodeBudget& budget,
-                         int32_t& bytesLeft, const ky_wchar*& in, const ky_wchar* inEnd,
-                         unsigned char*& out, unsigned char* outEnd) {
+// `map(unit, number)`: true and the code's bytes as a big-endian number when the unit has one;
+// `substitute(out, outEnd)`: true when the encoder has written the stream's substitute for a
+// unit without a code itself (see ExternalEncoder::WriteSubstitute) and goes on.
+template <typename Map, typename Substitute>
+int32_t EncodeTableUnits(const Map& map, const ForcedDirectSet* forced,
+                         const Substitute& substitute, EncodeBudget& budget, int32_t& bytesLeft,
+                         const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                         unsigned char* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < kTableEncoderRoom) return kOutputFull;
@@ -92,7 +97,10 @@ int32_t EncodeTableUnits(const Map& map, const ForcedDirectSet* forced, EncodeBu
         }
         ++in;
         uint32_t number = 0;
-        if (!map(unit, number)) return kCharacterNotInRepertoire;
+        if (!map(unit, number)) {
+            if (bytesLeft == EncodeBudget::kUnlimited && substitute(out, outEnd)) continue;
+            return kCharacterNotInRepertoire;
+        }
         const int32_t length = number > 0xFFFFFF ? 4 : number > 0xFFFF ? 3 : number > 0xFF ? 2 : 1;
         if (!budget.Spend(bytesLeft, length)) return kBudgetExhausted;
         for (int32_t shift = (length - 1) * 8; shift >= 0; shift -= 8)

@@ -41,9 +41,12 @@ int32_t TableDecoder::Decode(const unsigned char*& in, const unsigned char* inEn
     auto map = [&encoding](uint32_t code, ky_wchar& unit) {
         return encoding.CodeToUnicode(code, unit);
     };
+    auto replace = [this](int32_t result, ky_wchar*& o, ky_wchar* e) {
+        return ReplaceProblem(result, o, e);
+    };
     return detail::DecodeTableBytes(encoding_.Grammar(), map,
-                                    forced_.For(*this, encoding_.IsBasedOnASCII()), state_, in,
-                                    inEnd, out, outEnd);
+                                    forced_.For(*this, encoding_.IsBasedOnASCII()), replace, state_,
+                                    in, inEnd, out, outEnd);
 }
 
 }  // namespace varnel

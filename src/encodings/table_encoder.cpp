@@ -16,8 +16,9 @@ int32_t TableEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigne
     auto map = [&encoding](ky_wchar unit, uint32_t& number) {
         return encoding.UnicodeToCode(unit, number);
     };
-    return detail::EncodeTableUnits(map, forced_.For(*this, encoding_.IsBasedOnASCII()), budget_,
-                                    budget, in, inEnd, out, outEnd);
+    auto substitute = [this](unsigned char*& o, unsigned char* e) { return WriteSubstitute(o, e); };
+    return detail::EncodeTableUnits(map, forced_.For(*this, encoding_.IsBasedOnASCII()), substitute,
+                                    budget_, budget, in, inEnd, out, outEnd);
 }
 
 int32_t TableEncoder::Finish(unsigned char*&, unsigned char*) {

@@ -1,14 +1,18 @@
-// Under the built-in behavior the decoding sources and sinks answer problems in place, without a
-// problem record or a handler call. A subclass that only forwards to the built-in handlers gets the
-// records and the calls; both must give the same units, for every decodable encoding, however
-// the input is cut and read, with the behavior's settings changed too.
+// Under the built-in behavior the converting sources and sinks answer problems in place, without
+// a problem record or a handler call, and the coders replace runs of bad input themselves. A
+// subclass that only forwards to the built-in handlers gets the records and the calls; both must
+// give the same output, for every encoding in both directions, however the input is cut and
+// read, with the behavior's settings changed too.
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <varnel/conversion/behavior.h>
+#include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/streams/buffer_sinks.h>
 
 #include "support/streaming_equivalence.h"
 
@@ -25,6 +29,10 @@ class ForwardingBehavior final : public VarnelBehavior {
         const NoCharacterDefinedForCodepoint& problem) override {
         ++calls;
         VarnelBehavior::HandleNoCharacterDefinedForCodepoint(problem);
+    }
+    void HandleCharacterNotInRepertoire(const CharacterNotInRepertoire& problem) override {
+        ++calls;
+        VarnelBehavior::HandleCharacterNotInRepertoire(problem);
     }
     int calls = 0;
 };
@@ -138,6 +146,124 @@ TEST(BuiltInReplacement, InvalidHeavyInputDecodesAlikeInEveryChunking) {
         if (!encoding.IsValidForInput() || testing::DecidesOnArrival(encoding)) continue;
         SCOPED_TRACE(encoding.Name());
         EXPECT_TRUE(testing::DecodesAlikeInEveryChunking(encoding, bytes));
+    }
+}
+
+// Mostly units that most encodings cannot hold: runs of arbitrary BMP units, with ASCII,
+// Latin-1, kana, ideographs, Hangul and lone surrogates between, so that stateful encoders are
+// often inside a shifted run when a unit fails.
+testing::Units UnencodableHeavyUnits(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_int_distribution<int> any(0, 0xFFFF);
+    std::uniform_int_distribution<int> length(1, 30);
+    const ky_wchar firsts[] = {0x20, 0xA0, 0x3041, 0x4E00, 0xAC00, 0xD800};
+    const int spans[] = {0x5F, 0x60, 0x56, 0x200, 0x400, 0x800};
+    testing::Units units;
+    while (units.size() < 2600) {
+        const int kind = pick(random);
+        const int count = length(random);
+        for (int i = 0; i < count; ++i) {
+            if (kind < 40) {
+                units.push_back(static_cast<ky_wchar>(any(random)));
+                continue;
+            }
+            const int family = kind % 6;
+            units.push_back(
+                static_cast<ky_wchar>(firsts[family] + pick(random) * 97 % spans[family]));
+        }
+    }
+    return units;
+}
+
+// Settings that change the answer or what encoders do: a substitute of three bytes, an empty
+// one (the character vanishes), the forced direct set.
+void ConfigureEncoding(VarnelBehavior& behavior, int setting) {
+    if (setting == 1) behavior.SetExternalSubstitute("<?>");
+    if (setting == 2) behavior.SetExternalSubstitute("");
+    if (setting == 3) behavior.SetForcedDirectMapping();
+}
+
+TEST(BuiltInReplacement, EncodingEqualsAForwardingSubclassForEveryEncodingCutAndRead) {
+    struct Reading {
+        std::size_t chunk;
+        std::size_t take;
+    };
+    const Reading readings[] = {{0, 0}, {1, 0}, {3, 0}, {511, 0}, {1000, 0}, {0, 1}, {7, 3}};
+    const testing::Units inputs[] = {UnencodableHeavyUnits(11), UnencodableHeavyUnits(2025)};
+    for (int setting = 0; setting < 4; ++setting) {
+        VarnelBehavior builtIn;
+        ForwardingBehavior forwarding;
+        ConfigureEncoding(builtIn, setting);
+        ConfigureEncoding(forwarding, setting);
+        for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+            const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+            if (!encoding.IsValidForOutput()) continue;
+            SCOPED_TRACE(encoding.Name());
+            SCOPED_TRACE(setting);
+            for (const testing::Units& units : inputs) {
+                for (const Reading& reading : readings) {
+                    testing::Bytes expected;
+                    testing::Bytes expectedFromSink;
+                    {
+                        DefaultBehaviorScope scope(forwarding);
+                        expected = testing::EncodeThroughSource(encoding, units, reading.chunk,
+                                                                reading.take);
+                        expectedFromSink =
+                            testing::EncodeThroughSink(encoding, units, reading.chunk);
+                    }
+                    testing::Bytes actual;
+                    testing::Bytes actualFromSink;
+                    {
+                        DefaultBehaviorScope scope(builtIn);
+                        actual = testing::EncodeThroughSource(encoding, units, reading.chunk,
+                                                              reading.take);
+                        actualFromSink = testing::EncodeThroughSink(encoding, units, reading.chunk);
+                    }
+                    ASSERT_EQ(actual, expected)
+                        << "chunk " << reading.chunk << " take " << reading.take;
+                    ASSERT_EQ(actualFromSink, expectedFromSink) << "chunk " << reading.chunk;
+                }
+            }
+        }
+    }
+}
+
+// A bounded output is the encoder's budget: there the substitute goes through the output sink,
+// which keeps what fits and marks the rest cut off, in place as through a handler.
+TEST(BuiltInReplacement, EncodingIntoBoundedOutputEqualsAForwardingSubclass) {
+    const testing::Units units = UnencodableHeavyUnits(5);
+    const testing::Units head(units.begin(), units.begin() + 120);
+    for (int setting = 0; setting < 2; ++setting) {
+        VarnelBehavior builtIn;
+        ForwardingBehavior forwarding;
+        ConfigureEncoding(builtIn, setting);
+        ConfigureEncoding(forwarding, setting);
+        for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
+            const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
+            if (!encoding.IsValidForOutput()) continue;
+            SCOPED_TRACE(encoding.Name());
+            for (std::size_t room = 0; room <= 80; room += 7) {
+                const auto encode = [&](VarnelBehavior& behavior, bool& truncated) {
+                    std::vector<unsigned char> storage(room + 1);
+                    BufferCharSink output(storage.data(), static_cast<int32_t>(room));
+                    {
+                        InternalEncodingConverterSink sink(InternalEncoding::Unicode(), encoding,
+                                                           output);
+                        sink.SetBehavior(&behavior);
+                        sink.Put(head.data(), head.data() + head.size());
+                    }
+                    truncated = output.IsTruncated();
+                    return testing::Bytes(output.unsigned_data(),
+                                          output.unsigned_data() + output.size());
+                };
+                bool truncated = false;
+                bool expectedTruncated = false;
+                const testing::Bytes expected = encode(forwarding, expectedTruncated);
+                EXPECT_EQ(encode(builtIn, truncated), expected) << "room " << room;
+                EXPECT_EQ(truncated, expectedTruncated) << "room " << room;
+            }
+        }
     }
 }
 

@@ -8,6 +8,14 @@
 
 namespace varnel {
 
+class VarnelBehavior;
+
+namespace detail {
+// The stored external substitute (null when none), for the streams that give the built-in
+// behavior's answer themselves.
+const char* StoredExternalSubstitute(const VarnelBehavior& behavior);
+}  // namespace detail
+
 class VarnelBehavior {
   public:
     // Display flag off, no forced set, no external substitute.
@@ -75,6 +83,8 @@ class VarnelBehavior {
     const char* ExternalSubstitute() const { return externalSubstitute_; }
 
   private:
+    friend const char* detail::StoredExternalSubstitute(const VarnelBehavior& behavior);
+
     bool displayAutoDetectMessages_;
     const char* forcedDirectMapping_;
     char* externalSubstitute_;

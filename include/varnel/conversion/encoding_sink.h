@@ -2,6 +2,7 @@
 // another sink.
 #pragma once
 
+#include <varnel/conversion/in_place_cache.h>
 #include <varnel/conversion/problem_solver.h>
 #include <varnel/foundation/types.h>
 #include <varnel/streams/char16_sink.h>
@@ -60,6 +61,7 @@ class EncodingSink final : public Char16Sink, public ProblemSolver_16_to_8 {
     const InternalEncoding& internal_;
     ExternalEncoder* encoder_;
     const ExternalEncoding& external_;
+    detail::InPlaceCache inPlace_;
 };
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include <varnel/conversion/in_place_cache.h>
 #include <varnel/conversion/pending_range.h>
 #include <varnel/conversion/problem_solver.h>
 #include <varnel/foundation/types.h>
@@ -58,6 +59,7 @@ class EncodingSource final : public CharSource, public ProblemSolver_16_to_8 {
     bool EncodePendingInput(unsigned char*& out, unsigned char* outEnd);
     void Report(const ky_wchar* start, const ky_wchar* reached, const ky_wchar* end,
                 unsigned char* out);
+    void Substitute(const unsigned char* begin, const unsigned char* end);
     bool Publish(unsigned char* out);
 
     Char16Source& input_;
@@ -69,6 +71,7 @@ class EncodingSource final : public CharSource, public ProblemSolver_16_to_8 {
     // How many bytes at the front of pendingOutput_ return the encoder to its initial state
     // for an insertion of the current handler call: a later insertion keeps them.
     std::size_t pendingShiftBytes_ = 0;
+    detail::InPlaceCache inPlace_;
     unsigned char buffer_[kBufferBytes];
 };
 

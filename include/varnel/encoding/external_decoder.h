@@ -55,7 +55,21 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     // Called by a decoder that has replaced a problem itself.
     void NoteReplacedProblem() { replacedProblems_ = true; }
 
+    // For a decoder that answers its problems itself: writes U+FFFD for the problem `result`
+    // (kIllegalByteSequence or kNoCharacterDefined, its bytes consumed as for a return) and
+    // answers true when the stream asked for that and a unit of room is left; false when the
+    // decoder is to return the problem to the stream.
+    bool ReplaceProblem(int32_t result, ky_wchar*& out, const ky_wchar* outEnd) {
+        if (!replacesProblems_ || out == outEnd) return false;
+        if (result != kIllegalByteSequence && result != kNoCharacterDefined) return false;
+        replacedProblems_ = true;
+        *out++ = kReplacementUnit;
+        return true;
+    }
+
   private:
+    static constexpr ky_wchar kReplacementUnit = 0xFFFD;
+
     bool replacesProblems_ = false;
     bool replacedProblems_ = false;
 };

@@ -1,7 +1,9 @@
 // The state object that turns Unicode 2.0 units into the bytes of one external encoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <varnel/encoding/conversion_result.h>
 #include <varnel/foundation/actor.h>
@@ -60,6 +62,45 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
     virtual int32_t ReturnToInitialState(unsigned char*& out, unsigned char* outEnd);
     // Back to the initial state; clears the budget's exhausted mark.
     virtual void Reset() = 0;
+
+    // Set by the stream that owns the encoder, around an Encode call with an unlimited budget,
+    // when every unit in that call without a code would be answered with the bytes [begin,
+    // end) and nothing else (the built-in behavior's substitute, on input nobody inserted). A
+    // stateless encoder may then write them itself for such a unit, when they fit, and go on
+    // instead of returning the problem: the bytes are the same, without a return to the
+    // stream for each unit. An encoder that must return to its initial state before a
+    // substitute leaves it alone, and so do encoders that ignore it: the stream answers their
+    // problems. Setting it also clears the mark of Substituted.
+    void SetSubstitute(const unsigned char* begin, const unsigned char* end) {
+        substitute_ = begin;
+        substituteSize_ = static_cast<std::size_t>(end - begin);
+        substitutes_ = true;
+        substituted_ = false;
+    }
+    void ClearSubstitute() {
+        substitutes_ = false;
+        substituted_ = false;
+    }
+    // Whether the encoder has written the substitute itself since SetSubstitute.
+    bool Substituted() const { return substituted_; }
+
+  protected:
+    // For a stateless encoder that has just consumed a unit without a code: writes the
+    // stream's substitute and answers true when there is one and it fits; false when the
+    // encoder is to return kCharacterNotInRepertoire.
+    bool WriteSubstitute(unsigned char*& out, const unsigned char* outEnd) {
+        if (!substitutes_ || static_cast<std::size_t>(outEnd - out) < substituteSize_) return false;
+        substituted_ = true;
+        if (substituteSize_ != 0) std::memcpy(out, substitute_, substituteSize_);
+        out += substituteSize_;
+        return true;
+    }
+
+  private:
+    const unsigned char* substitute_ = nullptr;
+    std::size_t substituteSize_ = 0;
+    bool substitutes_ = false;
+    bool substituted_ = false;
 };
 
 }  // namespace varnel
