@@ -1,11 +1,14 @@
 // HZ: GB 2312 pairs with the high bits cleared between "~{" and "~}".
 #include <varnel/encoding/external_decoder.h>
 #include <varnel/encoding/external_encoder.h>
+#include <varnel/encodings/double_byte_encodings.h>
 #include <varnel/encodings/hz_encoding.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "encodings/double_byte_coders.h"
 
 namespace varnel {
 namespace {
@@ -32,12 +35,40 @@ bool IsSecondOfPair(unsigned char byte) {
     return byte >= 0x21 && byte <= 0x7E;
 }
 
+const GB2312Encoding& GB2312() {
+    return dynamic_cast<const GB2312Encoding&>(ExternalEncoding::GB2312());
+}
+
+// True when the GB 2312 coder has a forced-direct set to honour, which only its own loops know
+// how to apply: the flat tables below are then left alone.
+bool HasForcedSet(const VarnelActor& coder) {
+    const VarnelBehavior* behavior = coder.GetBehavior();
+    return behavior != nullptr && behavior->ForcedDirectMapping() != nullptr;
+}
+
+// Whole GB pairs from `in`, looked up in GB 2312's own flat table, while both bytes of a pair
+// are in range and the table has the character; the rest is left to the GB 2312 decoder,
+// which reports what the table has no answer for.
+void DecodeFlatPairs(const ky_wchar* pairs, const unsigned char*& in, const unsigned char* inEnd,
+                     ky_wchar*& out, ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (inEnd - p >= 2 && o != outEnd && IsFirstOfPair(p[0]) && IsSecondOfPair(p[1])) {
+        const ky_wchar unit = pairs[(p[0] | 0x80u) << 8 | (p[1] | 0x80u)];
+        if (unit == detail::DoubleByteDecodeTables::kNoFlatAnswer) break;
+        *o++ = unit;
+        p += 2;
+    }
+    in = p;
+    out = o;
+}
+
 class HZDecoder final : public ExternalDecoder {
   public:
     explicit HZDecoder(VarnelAllocator& allocator)
         : machine_(HZStateMachine::Instance()),
-          gb_(dynamic_cast<const CodecEncoding&>(ExternalEncoding::GB2312())
-                  .CreateDecoder(allocator)) {}
+          pairs_(detail::DecodeTablesOf(GB2312()).pairs.data()),
+          gb_(GB2312().CreateDecoder(allocator)) {}
     ~HZDecoder() override { delete gb_; }
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
@@ -49,15 +80,25 @@ class HZDecoder final : public ExternalDecoder {
     void Reset() override {
         state_ = kASCIIMode;
         unfinishedLength_ = 0;
-        gb_->Reset();
+        ResetGB();
     }
 
   private:
+    // The GB 2312 decoder is only given whole pairs, but it is reset whenever it has been used,
+    // so that nothing it keeps can reach the next GB run.
+    void ResetGB() {
+        if (!gbUsed_) return;
+        gb_->Reset();
+        gbUsed_ = false;
+    }
+    bool TakeShift(const unsigned char*& in, const unsigned char* inEnd);
     int32_t DecodePairs(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                         ky_wchar* outEnd);
 
     const HZStateMachine& machine_;
+    const ky_wchar* pairs_;
     ExternalDecoder* gb_;
+    bool gbUsed_ = true;
     uint16_t state_ = kASCIIMode;
     unsigned char first_ = 0;
     unsigned char unfinished_[2] = {};
@@ -77,15 +118,39 @@ int32_t HZDecoder::DecodePairs(const unsigned char*& in, const unsigned char* in
         p += 2;
     }
     const unsigned char* from = chunk;
+    gbUsed_ = true;
     const int32_t result = gb_->Decode(from, chunk + length, out, outEnd);
     in += from - chunk;
     return result;
 }
 
+// "~{" in ASCII mode or "~}" in GB mode, the shifts of real text, taken without the machine
+// (which would take them in two steps to the same state).
+bool HZDecoder::TakeShift(const unsigned char*& in, const unsigned char* inEnd) {
+    if (inEnd - in < 2 || in[0] != kTilde) return false;
+    if (state_ == kASCIIMode && in[1] == '{') {
+        state_ = kGBMode;
+        ResetGB();
+    } else if (state_ == kGBMode && in[1] == '}') {
+        state_ = kASCIIMode;
+    } else {
+        return false;
+    }
+    in += 2;
+    return true;
+}
+
 int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                           ky_wchar* outEnd) {
+    const bool flat = !HasForcedSet(*gb_);
     while (in != inEnd) {
+        if (TakeShift(in, inEnd)) continue;
         if (state_ == kGBMode && inEnd - in >= 2 && IsFirstOfPair(in[0]) && IsSecondOfPair(in[1])) {
+            if (flat) {
+                const unsigned char* const from = in;
+                DecodeFlatPairs(pairs_, in, inEnd, out, outEnd);
+                if (in != from) continue;
+            }
             const int32_t result = DecodePairs(in, inEnd, out, outEnd);
             if (result != kInputExhausted) return result;
             continue;
@@ -126,7 +191,7 @@ int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, 
                 *out++ = kTilde;
                 break;
             case kHZEnterGB:
-                gb_->Reset();
+                ResetGB();
                 break;
             case kHZFirstOfPair:
                 first_ = byte;
@@ -135,6 +200,7 @@ int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, 
                 const unsigned char pair[2] = {static_cast<unsigned char>(first_ | 0x80),
                                                static_cast<unsigned char>(byte | 0x80)};
                 const unsigned char* p = pair;
+                gbUsed_ = true;
                 const int32_t result = gb_->Decode(p, pair + 2, out, outEnd);
                 if (result == kOutputFull) {
                     // Nothing was taken: read the second byte again with the first held.
@@ -171,8 +237,7 @@ int32_t HZDecoder::Finish(ky_wchar*&, ky_wchar*) {
 class HZEncoder final : public ExternalEncoder {
   public:
     explicit HZEncoder(VarnelAllocator& allocator)
-        : gb_(dynamic_cast<const CodecEncoding&>(ExternalEncoding::GB2312())
-                  .CreateEncoder(allocator)) {}
+        : pages_(detail::EncodeTablesOf(GB2312()).pages), gb_(GB2312().CreateEncoder(allocator)) {}
     ~HZEncoder() override { delete gb_; }
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override;
@@ -191,15 +256,61 @@ class HZEncoder final : public ExternalEncoder {
     static constexpr std::ptrdiff_t kClosing = 2;
 
     bool Spend(int32_t& budget, int32_t bytes, int32_t reserve);
+    uint32_t FlatPair(ky_wchar unit) const;
+    void EncodeFlatRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                       unsigned char* outEnd) const;
+    bool EnterGBFlat(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd);
     int32_t EnterGB(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
                     int32_t& budget);
     int32_t EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                       unsigned char* outEnd, int32_t& budget);
 
+    const uint16_t* const* pages_;
     ExternalEncoder* gb_;
     bool gbMode_ = false;
     bool exhausted_ = false;
 };
+
+// The two GB 2312 bytes of `unit` with the high bits cleared, first byte in the low 8 bits, or
+// 0 when GB 2312's flat table has no two-byte code for it.
+uint32_t HZEncoder::FlatPair(ky_wchar unit) const {
+    const uint32_t code = pages_[unit >> 8][unit & 0xFF];
+    if (code == detail::DoubleByteEncodeTables::kNoFlatCode || code <= 0xFF) return 0;
+    return code & 0x7F7F;
+}
+
+// A run of units above U+007F in GB mode, while each has a two-byte code and the room the GB
+// 2312 encoder would ask for is there; the rest is left to that encoder.
+void HZEncoder::EncodeFlatRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                              unsigned char* outEnd) const {
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (p != inEnd && outEnd - o >= kClosing + detail::kTableEncoderRoom && *p > 0x7F) {
+        const uint32_t pair = FlatPair(*p);
+        if (pair == 0) break;
+        o[0] = static_cast<unsigned char>(pair);
+        o[1] = static_cast<unsigned char>(pair >> 8);
+        o += 2;
+        ++p;
+    }
+    in = p;
+    out = o;
+}
+
+// "~{" and the unit at `in` when the flat table has its code and there is room; false leaves
+// everything to EnterGB.
+bool HZEncoder::EnterGBFlat(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd) {
+    const uint32_t pair = FlatPair(*in);
+    if (pair == 0 || outEnd - out < 4 + kClosing) return false;
+    out[0] = kTilde;
+    out[1] = '{';
+    out[2] = static_cast<unsigned char>(pair);
+    out[3] = static_cast<unsigned char>(pair >> 8);
+    out += 4;
+    gbMode_ = true;
+    ++in;
+    return true;
+}
 
 bool HZEncoder::Spend(int32_t& budget, int32_t bytes, int32_t reserve) {
     if (budget == EncodeBudget::kUnlimited) return true;
@@ -276,6 +387,8 @@ int32_t HZEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigne
 
 int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                           unsigned char* outEnd, int32_t budget) {
+    // The flat table stands for the GB 2312 encoder only where nothing else decides a code.
+    const bool flat = budget == EncodeBudget::kUnlimited && !HasForcedSet(*gb_);
     while (in != inEnd) {
         // The most an ASCII unit writes: "~}" and "~~".
         if (outEnd - out < 4) return kOutputFull;
@@ -294,6 +407,15 @@ int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned c
             in += i;
             out += i;
             continue;
+        }
+        if (unit > 0x7F && flat) {
+            const ky_wchar* const from = in;
+            if (gbMode_) {
+                EncodeFlatRun(in, inEnd, out, outEnd);
+            } else {
+                EnterGBFlat(in, out, outEnd);
+            }
+            if (in != from) continue;
         }
         if (unit > 0x7F) {
             const int32_t result = gbMode_ ? EncodeRun(in, inEnd, out, outEnd, budget)
