@@ -1,7 +1,11 @@
 #include <varnel/encodings/escape_switched_encoding.h>
 
+#include <varnel/encodings/double_byte_encodings.h>
+
 #include <cstring>
 #include <mutex>
+
+#include "encodings/double_byte_coders.h"
 
 namespace varnel {
 namespace {
@@ -10,6 +14,38 @@ constexpr unsigned char kEscape = 0x1B;
 constexpr uint32_t kEscapeLength = 3;
 // Each of the few encodings of this kind builds its table once; the lock only guards that.
 std::mutex segmentTableMutex;
+
+uint32_t SequenceValue(const unsigned char* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
+}
+
+// True when `decoder` has a forced-direct set to honour, which only its own loop applies.
+bool HasForcedSet(const ExternalDecoder& decoder) {
+    const VarnelBehavior* behavior = decoder.GetBehavior();
+    return behavior != nullptr && behavior->ForcedDirectMapping() != nullptr;
+}
+
+// Bytes below 0x80 other than ESC are ASCII text: eight at a time while eight have no other.
+void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+               ky_wchar* outEnd) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (inEnd - p >= 8 && outEnd - o >= 8) {
+        const uint64_t bytes = detail::LoadBytes8(p);
+        const uint64_t escapes = bytes ^ (kOnes * kEscape);
+        if (((bytes | ((escapes - kOnes) & ~escapes)) & kHighBits) != 0) break;
+        for (int i = 0; i < 8; ++i)
+            o[i] = p[i];
+        p += 8;
+        o += 8;
+    }
+    while (p != inEnd && o != outEnd && *p < 0x80 && *p != kEscape)
+        *o++ = *p++;
+    in = p;
+    out = o;
+}
 
 void DeleteAll(std::vector<ExternalDecoder*>& coders) {
     for (ExternalDecoder* coder : coders)
@@ -50,13 +86,29 @@ const uint8_t* EscapeSwitchedEncoding::SegmentTable() const {
 
 EscapeSwitchedDecoder::EscapeSwitchedDecoder(const EscapeSwitchedEncoding& encoding,
                                              VarnelAllocator& allocator)
-    : designations_(encoding.Designations()), count_(encoding.DesignationCount()) {
+    : designations_(encoding.Designations()),
+      count_(encoding.DesignationCount()),
+      used_(count_, false),
+      forcedSets_(count_, false) {
     try {
         for (uint32_t i = 0; i < count_; ++i)
             decoders_.push_back(designations_[i].encoding->CreateDecoder(allocator));
     } catch (...) {
         DeleteAll(decoders_);
         throw;
+    }
+    // ASCII and bare JIS X 0208 are read in the loop itself; what they have no answer for
+    // still goes to their sub-decoders.
+    for (uint32_t i = 0; i < count_; ++i) {
+        const CodecEncoding* set = designations_[i].encoding;
+        SetReading reading{Reading::kBySubDecoder, SequenceValue(designations_[i].sequence),
+                           nullptr};
+        if (set == &ExternalEncoding::ASCII()) reading.reading = Reading::kASCII;
+        if (const auto* jis = dynamic_cast<const ISO87JISX0208Encoding*>(set)) {
+            reading.reading = Reading::kPairs;
+            reading.pairs = &detail::DecodeTablesOf(*jis);
+        }
+        readings_.push_back(reading);
     }
 }
 
@@ -70,9 +122,61 @@ bool EscapeSwitchedDecoder::IsEscapePrefix(const unsigned char* bytes, uint32_t 
     return false;
 }
 
+// A sub-decoder that has not been given a byte since its last reset holds nothing to reset.
+void EscapeSwitchedDecoder::Designate(uint32_t index) {
+    current_ = index;
+    if (!used_[index]) return;
+    decoders_[index]->Reset();
+    used_[index] = false;
+}
+
+// The sets the loop reads itself, segment after segment while the escapes between them are
+// designations: stops at anything else (a byte or pair the set's table has no answer for, an
+// escape cut off or starting nothing, a set read by its sub-decoder, a full output), which the
+// sub-decoders and the escape handling take from there.
+void EscapeSwitchedDecoder::DecodeKnownSets(const unsigned char*& in, const unsigned char* inEnd,
+                                            ky_wchar*& out, ky_wchar* outEnd) {
+    for (;;) {
+        if (used_[current_]) return;
+        const SetReading& reading = readings_[current_];
+        switch (reading.reading) {
+            case Reading::kBySubDecoder:
+                return;
+            case Reading::kASCII:
+                CopyASCII(in, inEnd, out, outEnd);
+                break;
+            case Reading::kPairs:
+                // The sub-decoder's forced-direct set, if any, changes what a lead byte means.
+                if (forcedSets_[current_]) return;
+                detail::DecodeFlat(*reading.pairs, false, in, inEnd, out, outEnd);
+                break;
+        }
+        if (!TakeKnownDesignation(in, inEnd)) return;
+    }
+}
+
+bool EscapeSwitchedDecoder::TakeKnownDesignation(const unsigned char*& in,
+                                                 const unsigned char* inEnd) {
+    if (inEnd - in < static_cast<std::ptrdiff_t>(kEscapeLength) || *in != kEscape) return false;
+    const uint32_t sequence = SequenceValue(in);
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (readings_[i].sequence != sequence) continue;
+        Designate(i);
+        in += kEscapeLength;
+        return true;
+    }
+    return false;
+}
+
+ExternalDecoder& EscapeSwitchedDecoder::Used(uint32_t index) {
+    used_[index] = true;
+    return *decoders_[index];
+}
+
 // Ends the segment in force at an ESC: a character its sub-decoder holds unfinished is
 // reported now rather than paired with the bytes of the escape sequence.
 int32_t EscapeSwitchedDecoder::EndSegment(ky_wchar*& out, ky_wchar* outEnd) {
+    if (!used_[current_]) return kFinished;
     ExternalDecoder& decoder = *decoders_[current_];
     const int32_t result = decoder.Finish(out, outEnd);
     if (result == kFinished) return kFinished;
@@ -100,8 +204,7 @@ EscapeSwitchedDecoder::Pending EscapeSwitchedDecoder::ResolveEscape(const unsign
             if (++escapeLength_ < kEscapeLength) continue;
             for (uint32_t i = 0; i < count_; ++i) {
                 if (std::memcmp(designations_[i].sequence, escape_, kEscapeLength) != 0) continue;
-                current_ = i;
-                decoders_[i]->Reset();
+                Designate(i);
                 break;
             }
             escapeLength_ = 0;
@@ -118,7 +221,7 @@ EscapeSwitchedDecoder::Pending EscapeSwitchedDecoder::ResolveEscape(const unsign
     // The bytes after an ESC that starts nothing are text of the current set.
     const unsigned char* held = escape_ + 1;
     const unsigned char* const heldEnd = escape_ + escapeLength_;
-    const int32_t decoded = decoders_[current_]->Decode(held, heldEnd, out, outEnd);
+    const int32_t decoded = Used(current_).Decode(held, heldEnd, out, outEnd);
     const uint32_t left = static_cast<uint32_t>(heldEnd - held);
     std::memmove(escape_ + 1, held, left);
     escapeLength_ = left + 1;
@@ -133,6 +236,8 @@ EscapeSwitchedDecoder::Pending EscapeSwitchedDecoder::ResolveEscape(const unsign
 
 int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd,
                                       ky_wchar*& out, ky_wchar* outEnd) {
+    for (uint32_t i = 0; i < count_; ++i)
+        forcedSets_[i] = readings_[i].reading == Reading::kPairs && HasForcedSet(*decoders_[i]);
     int32_t result = kInputExhausted;
     for (;;) {
         // Held escape bytes are rare: only an escape cut off by the end of a call leaves any.
@@ -147,11 +252,15 @@ int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned c
             }
         }
         if (in == inEnd) return kInputExhausted;
+        DecodeKnownSets(in, inEnd, out, outEnd);
+        if (in == inEnd) return kInputExhausted;
+        // Without room the sub-decoder would take nothing; an escape may still be taken.
+        if (out == outEnd && *in != kEscape) return kOutputFull;
         const void* found = std::memchr(in, kEscape, static_cast<std::size_t>(inEnd - in));
         const unsigned char* segmentEnd =
             found != nullptr ? static_cast<const unsigned char*>(found) : inEnd;
         if (segmentEnd != in) {
-            result = decoders_[current_]->Decode(in, segmentEnd, out, outEnd);
+            result = Used(current_).Decode(in, segmentEnd, out, outEnd);
             if (result != kInputExhausted) return result;
             if (in == inEnd) return kInputExhausted;
         }
@@ -169,8 +278,7 @@ int32_t EscapeSwitchedDecoder::Decode(const unsigned char*& in, const unsigned c
 bool EscapeSwitchedDecoder::TakeEscape(const unsigned char*& in, ky_wchar*& out, ky_wchar* outEnd) {
     for (uint32_t i = 0; i < count_; ++i) {
         if (std::memcmp(designations_[i].sequence, in, kEscapeLength) != 0) continue;
-        current_ = i;
-        decoders_[i]->Reset();
+        Designate(i);
         in += kEscapeLength;
         return true;
     }
@@ -207,6 +315,7 @@ void EscapeSwitchedDecoder::Reset() {
     unfinished_.clear();
     for (ExternalDecoder* decoder : decoders_)
         decoder->Reset();
+    std::fill(used_.begin(), used_.end(), false);
 }
 
 EscapeSwitchedEncoder::EscapeSwitchedEncoder(const EscapeSwitchedEncoding& encoding,

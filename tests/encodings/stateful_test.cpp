@@ -123,6 +123,32 @@ TEST(Stateful, DecodesTheirByteForms) {
     }
 }
 
+// The sets inside ISO-2022-JP and HZ keep the forced-direct set of the default behavior they
+// were made under: 0x5C and 0x7E as themselves after ESC ( J and in lead position after
+// ESC $ B, and the GB pairs of HZ through the GB 2312 decoder's own handling of the set.
+TEST(Stateful, SetsHonourTheForcedDirectSetTheyWereMadeWith) {
+    VarnelBehavior forced;
+    forced.SetForcedDirectMapping();
+    VarnelBehavior forcedHigh;
+    forcedHigh.SetForcedDirectMapping("\xB0");
+    VarnelBehavior* const previous = VarnelBehavior::SetDefaultBehavior(forced);
+    test::DecoderPtr jp = test::MakeDecoder(ExternalEncoding::ISO2022JP());
+    test::DecoderPtr hz = test::MakeDecoder(ExternalEncoding::HZGB2312());
+    VarnelBehavior::SetDefaultBehavior(forcedHigh);
+    test::DecoderPtr hzHigh = test::MakeDecoder(ExternalEncoding::HZGB2312());
+    VarnelBehavior::SetDefaultBehavior(previous);
+
+    const Bytes jpBytes = B("\x1b(J\\~\x1b$B0!\\0!0\\\x1b(B\\~");
+    EXPECT_EQ(test::Decode(*jp, jpBytes), T({'\\', '~', 0x4E9C, '\\', 0x4E9C, 0x79FB, '\\', '~'}));
+    // GB 2312 sees 0xA1-0xFE only, so the ASCII members of the set change nothing in HZ.
+    const Bytes hzBytes = B("~{0!0!~}\\~~");
+    EXPECT_EQ(test::Decode(*hz, hzBytes), test::Decode(ExternalEncoding::HZGB2312(), hzBytes));
+    // A high member does: 0xB0 leads no pair but stands for U+00B0.
+    const Trace high = test::Decode(*hzHigh, B("~{0!~}"));
+    EXPECT_NE(high, test::Decode(ExternalEncoding::HZGB2312(), B("~{0!~}")));
+    EXPECT_EQ(high.front(), 0xB0);
+}
+
 struct EncodeCase {
     ExternalEncoding& (*encoding)();
     const char* what;

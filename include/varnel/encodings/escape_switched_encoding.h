@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace varnel {
+namespace detail {
+struct DoubleByteDecodeTables;
+}  // namespace detail
 
 // One character set of an escape-switched encoding: the 3 bytes that make it current and the
 // encoding that decodes and encodes the bytes after them.
@@ -68,10 +71,32 @@ class EscapeSwitchedDecoder final : public ExternalDecoder {
     int32_t EndSegment(ky_wchar*& out, ky_wchar* outEnd);
     bool TakeEscape(const unsigned char*& in, ky_wchar*& out, ky_wchar* outEnd);
     bool IsEscapePrefix(const unsigned char* bytes, uint32_t length) const;
+    void DecodeKnownSets(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                         ky_wchar* outEnd);
+    bool TakeKnownDesignation(const unsigned char*& in, const unsigned char* inEnd);
+    void Designate(uint32_t index);
+    ExternalDecoder& Used(uint32_t index);
+
+    // How Decode reads a set itself, without a call into its sub-decoder per segment.
+    enum class Reading : uint8_t { kBySubDecoder, kASCII, kPairs };
+    struct SetReading {
+        Reading reading;
+        // The designation's 3 bytes, the first in the low 8 bits.
+        uint32_t sequence;
+        // kPairs: the set's flat decode tables.
+        const detail::DoubleByteDecodeTables* pairs;
+    };
 
     const Designation* designations_;
     uint32_t count_;
     std::vector<ExternalDecoder*> decoders_;
+    std::vector<SetReading> readings_;
+    // A sub-decoder that has been given bytes since its last reset may hold part of a
+    // character, so its segment is read by it until an escape ends the segment.
+    std::vector<bool> used_;
+    // Per designation, whether its sub-decoder's behavior has a forced-direct set (asked once
+    // per Decode call): the loop then leaves its pairs to it.
+    std::vector<bool> forcedSets_;
     uint32_t current_ = 0;
     // The start of an escape sequence that the input cut off: ESC and the bytes after it that
     // still match some designation.
