@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "compare_bench.h"
 #include "detect_bench.h"
 #include "real_text.h"
 #include "transform_bench.h"
@@ -361,6 +362,7 @@ int main(int argc, char** argv) {
     varnel_bench::RegisterInvalid();
     varnel_bench::RegisterCopy();
     varnel_bench::RegisterTransforms();
+    varnel_bench::RegisterCompare();
     varnel_bench::RegisterWide();
     varnel_bench::RegisterDetect();
     benchmark::RunSpecifiedBenchmarks();

@@ -13,7 +13,7 @@ import json
 import statistics
 import sys
 
-PEERS = ("iconv", "icu", "icu-str", "glibc")
+PEERS = ("iconv", "icu", "icu-str", "icu-units", "icu-coll", "python", "glibc")
 
 
 def load(paths):
@@ -24,7 +24,10 @@ def load(paths):
         with open(path) as f:
             results = json.load(f)["benchmarks"]
         for r in results:
+            if r.get("error_occurred"):
+                continue  # a peer that could not run; its note is on standard error
             group, row, direction, library = r["name"].split("|")
+            library = library.split("/")[0]  # without the "/manual_time" of timed peers
             key = (group, row, direction)
             rows.setdefault(key, {}).setdefault(library, []).append(r["bytes_per_second"] / 1e6)
             if library == "varnel":
@@ -55,11 +58,28 @@ def mbs(values):
     return f"{statistics.median(values):9.0f}" if values else f"{'-':>9}"
 
 
+# Peers without a column of their own: printed by name in the last column.
+OTHER_PEERS = ("icu-units", "icu-coll", "python")
+# Peers that do a different job and are timed as a reference point, with no aim.
+REFERENCE_PEERS = ("icu-coll",)
+
+
+def other(libs):
+    return ", ".join(f"{p} {statistics.median(libs[p]):.0f}" for p in OTHER_PEERS if p in libs)
+
+
+def aimed(libs):
+    return any(p in libs for p in PEERS if p not in REFERENCE_PEERS)
+
+
 def print_group(title, keys, rows, conversions, short):
+    has_other = any(other(rows[k]) for k in keys)
     header = (f"{'encoding (text)':<26} {'dir':<6} {'Varnel':>9} {'iconv':>9} {'ICU':>9} "
               f"{'ICU str':>9}  {'Varnel/faster peer':<20}")
     if title.startswith("short"):
         header += f" {'Varnel ns/conv':>14}"
+    if has_other:
+        header += f" {'other peers (MB/s)':<24}"
     print(f"\n{title}")
     print(header)
     print("-" * len(header))
@@ -70,9 +90,11 @@ def print_group(title, keys, rows, conversions, short):
                 f"{mbs(libs.get('icu'))} {mbs(libs.get('icu-str'))}  {spread(ratios(libs)):<20}")
         if title.startswith("short") and conversions.get(key):
             line += f" {1e9 / statistics.median(conversions[key]):14.0f}"
+        if has_other:
+            line += f" {other(libs):<24}"
         print(line)
         r = ratios(libs)
-        if r and statistics.median(r) < 2:
+        if r and statistics.median(r) < 2 and aimed(libs):
             short.append(f"{title}: {row} {direction}")
 
 
@@ -103,9 +125,12 @@ def main(paths):
           f"2 bytes a unit). Ratio: median (min-max) of the rounds.")
     short = []
     order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
-                              key=lambda g: int(g.split()[1])) + ["invalid", "transform", "wide"]
+                              key=lambda g: int(g.split()[1])) + ["invalid", "transform", "compare", "wide"]
     titles = {"text": "whole texts", "invalid": "invalid input, default substitution",
-              "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators)"}
+              "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators; "
+                        "Python: html.unescape)",
+              "compare": "comparators on Japanese lines (ICU: u_strCompare; ucol ja as a "
+                         "reference point)"}
     for group in order:
         if group in groups:
             title = titles.get(group, f"{group} bytes, each a complete conversion")

@@ -11,6 +11,7 @@
 
 #include <varnel/varnel.h>
 
+#include "python_peer.h"
 #include "real_text.h"
 
 #if VARNEL_BENCH_WITH_ICU
@@ -35,8 +36,9 @@ VarnelFactory Make() {
     };
 }
 
-// The peer: a case mapping, a normalization form or an ICU transliterator id.
-enum class Peer { kUpper, kLower, kNfd, kNfc, kTransliterator };
+// The peer: a case mapping, a normalization form or an ICU transliterator id; none where ICU
+// has nothing that does the same job.
+enum class Peer { kUpper, kLower, kNfd, kNfc, kTransliterator, kNone };
 
 struct Row {
     const char* name;
@@ -73,6 +75,8 @@ const Row kRows[] = {
      "Latin-Hiragana"},
     {"katakana-from-romaji", "en", Make<varnel::RomajiToKatakanaTransform>(), Peer::kTransliterator,
      "Latin-Katakana"},
+    // ICU's number formats parse one number each, not numbers inside running text.
+    {"kanji numbers", "ja", Make<varnel::ToLatinNumberTransform>(), Peer::kNone, nullptr},
 };
 
 // Pulls the text through the transform into `out`, as a reader that keeps what it reads.
@@ -134,6 +138,8 @@ std::function<std::size_t()> IcuPeer(const Row& row, std::shared_ptr<const Units
                 return static_cast<std::size_t>(U_SUCCESS(s) ? n : 0);
             };
         }
+        case Peer::kNone:
+            return nullptr;
         case Peer::kTransliterator: {
             std::shared_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
                 icu::UnicodeString(row.transliterator), UTRANS_FORWARD, status));
@@ -149,6 +155,32 @@ std::function<std::size_t()> IcuPeer(const Row& row, std::shared_ptr<const Units
 }
 
 #endif
+
+// Entity decoding of the HTML form of a text written by bench/texts.py, against Python's
+// html.unescape timed in a child process on the same file. ICU has no entity decoder.
+void RegisterEntities(const char* language) {
+    const std::string html = std::string(language) + ".html";
+    auto text = std::make_shared<const Units>(LoadText(html.c_str()));
+    if (text->empty()) return;
+    const Units expected = LoadText(language);
+    Row row{"entities", language,
+            [](varnel::Char16Source& s) {
+                return std::unique_ptr<varnel::Char16Source>(
+                    new varnel::FromSGMLEntityTransform(s, varnel::InternalEncoding::Unicode()));
+            },
+            Peer::kNone, nullptr};
+    auto out = std::make_shared<std::vector<varnel::ky_wchar>>(text->size() + 16);
+    const std::string label = std::string("entities (") + language + ")";
+    const std::size_t n = RunVarnel(row, *text, out->data());
+    if (Units(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(n)) != expected) {
+        std::fprintf(stderr, "%s: Varnel decodes differently; not timed\n", label.c_str());
+        return;
+    }
+    const std::size_t bytes = text->size() * 2;
+    Register("transform|" + label + "|apply|varnel", bytes,
+             [row, text, out] { return RunVarnel(row, *text, out->data()); });
+    RegisterPythonUnescape("transform|" + label + "|apply|python", html, language, bytes);
+}
 
 }  // namespace
 
@@ -172,6 +204,8 @@ void RegisterTransforms() {
         }
 #endif
     }
+    for (const char* language : {"fr", "de", "el"})
+        RegisterEntities(language);
 }
 
 }  // namespace varnel_bench

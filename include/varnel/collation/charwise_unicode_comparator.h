@@ -32,6 +32,18 @@ class RawUnicodeComparator final : public CharwiseUnicodeComparator {
     ~RawUnicodeComparator() = default;
 
   protected:
+    // The same order as the inherited comparison. Each unit is its own key, so the first
+    // difference decides; defined here so that a caller holding this type gets the loop
+    // inlined, with no call at all for lines that differ in their first units.
+    int32_t CompareBuffers(const ky_wchar* a, uint32_t lengthA, const ky_wchar* b,
+                           uint32_t lengthB) const override {
+        const uint32_t n = lengthA < lengthB ? lengthA : lengthB;
+        uint32_t i = 0;
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i < n) return a[i] < b[i] ? -1 : 1;
+        return static_cast<int32_t>(lengthA > lengthB) - static_cast<int32_t>(lengthA < lengthB);
+    }
     uint32_t SortKey(uint32_t code) const override { return code; }
 };
 
@@ -47,6 +59,9 @@ class JISUnicodeComparator final : public CharwiseUnicodeComparator {
     ~JISUnicodeComparator() = default;
 
   protected:
+    // The same order as the inherited comparison, without a call per key.
+    int32_t CompareBuffers(const ky_wchar* a, uint32_t lengthA, const ky_wchar* b,
+                           uint32_t lengthB) const override;
     uint32_t SortKey(uint32_t code) const override;
 };
 
