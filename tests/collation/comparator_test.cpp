@@ -162,5 +162,38 @@ TEST(CharwiseUnicodeComparator, SubclassKeysDecide) {
     EXPECT_EQ(Compare(c, {'a'}, {'B'}), -1);
 }
 
+// The comparison through the family's key function, the one a caller's subclass gets.
+class UnitKeyComparator final : public CharwiseUnicodeComparator {
+  protected:
+    uint32_t SortKey(uint32_t code) const override { return code; }
+};
+
+// Strings that share prefixes of every length and differ anywhere, in units that share a JIS
+// key (no code) or not: code order must match the key-function path, and JIS order the
+// lexicographic order of its one-unit comparisons.
+TEST(Comparators, LongStringsAgreeWithOneUnitAtATime) {
+    const ky_wchar alphabet[] = {'a', 'b', 0x3042, 0xAC00, 0x0E01, 0x4E02, 0xD800, 0xFFFF};
+    std::mt19937 random(1818);
+    const RawUnicodeComparator raw;
+    const UnitKeyComparator unitKeys;
+    const JISUnicodeComparator jis;
+    const auto lexicographic = [&](const Units& a, const Units& b) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (const int32_t o = Compare(jis, {a[i]}, {b[i]}); o != 0) return o;
+        }
+        return Sign(static_cast<uint32_t>(a.size()), static_cast<uint32_t>(b.size()));
+    };
+    for (int n = 0; n < 20000; ++n) {
+        Units a(random() % 40);
+        for (auto& c : a)
+            c = alphabet[random() % std::size(alphabet)];
+        Units b(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(random() % (a.size() + 1)));
+        for (std::size_t extra = random() % 6; extra > 0; --extra)
+            b.push_back(alphabet[random() % std::size(alphabet)]);
+        ASSERT_EQ(Compare(raw, a, b), Compare(unitKeys, a, b));
+        ASSERT_EQ(Compare(jis, a, b), lexicographic(a, b));
+    }
+}
+
 }  // namespace
 }  // namespace varnel
