@@ -28,7 +28,7 @@ class ProblemNoting final : public detail::NotingBehavior {
     void Arm(VarnelBehavior& inner) {
         inner_ = &inner;
         met_ = false;
-        SetStrictUTF8(inner.StrictUTF8());
+        if (StrictUTF8() != inner.StrictUTF8()) SetStrictUTF8(inner.StrictUTF8());
     }
 
     bool Met() const { return met_; }

@@ -87,6 +87,20 @@ inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
 }
 #endif
 
+// The ASCII step of what is left after the last whole block, the same in every build.
+constexpr std::ptrdiff_t kAsciiWord = 8;
+
+inline bool IsAsciiWord(const unsigned char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+inline void WidenAsciiWord(const unsigned char* p, ky_wchar* o) {
+    for (int i = 0; i < kAsciiWord; ++i)
+        o[i] = p[i];
+}
+
 #if defined(VARNEL_SSE2_STEPS)
 constexpr int kStrayBlock = 16;
 
@@ -275,6 +289,13 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
     }
     while (p != inEnd && outEnd - o >= 2) {
         if (*p < 0x80) {
+            // Short strings live here: ASCII by words while a word and its room are left.
+            if (inEnd - p >= kAsciiWord && outEnd - o > kAsciiWord && IsAsciiWord(p)) {
+                WidenAsciiWord(p, o);
+                p += kAsciiWord;
+                o += kAsciiWord;
+                continue;
+            }
             *o++ = *p++;
             continue;
         }
