@@ -141,16 +141,18 @@ bool DecodeWhole(ExternalDecoder& decoder, bool replaces, const unsigned char* i
     }
 }
 
-// Runs `encoder` over the whole input and finishes it. False when the stream must do the
-// work: any problem (its answer comes from the behavior's handler), output that did not fit.
-bool EncodeWhole(ExternalEncoder& encoder, const ky_wchar* in, const ky_wchar* inEnd,
-                 unsigned char*& out, unsigned char* outEnd) {
+// Runs `encoder` over the whole input and finishes it. kFinished when done; otherwise what
+// stopped it, and the stream must do the work: a problem that someone else answers (or that
+// comes at the end), output that did not fit.
+int32_t EncodeWhole(ExternalEncoder& encoder, const ky_wchar* in, const ky_wchar* inEnd,
+                    unsigned char*& out, unsigned char* outEnd) {
     encoder.Reset();
     if (in != inEnd) {
         const int32_t result = encoder.Encode(in, inEnd, out, outEnd, EncodeBudget::kUnlimited);
-        if (result != kInputExhausted || in != inEnd) return false;
+        if (result != kInputExhausted) return result;
+        if (in != inEnd) return kOutputFull;
     }
-    return encoder.Finish(out, outEnd) == kFinished;
+    return encoder.Finish(out, outEnd);
 }
 
 template <class Unit>
@@ -186,8 +188,9 @@ class DirectCoders<ExternalEncoding, InternalEncoding> final : HeapPlacement {
         if (decoder_ != nullptr) decoder_->SetBehavior(behavior);
     }
     bool Run(const unsigned char* in, std::size_t inSize, ky_wchar* out, std::size_t outCapacity,
-             bool replaces, BufferConversion& result) {
+             const VarnelBehavior* builtIn, BufferConversion& result) {
         if (decoder_ == nullptr) return false;
+        const bool replaces = builtIn != nullptr;
         ky_wchar* at = out;
         bool problem = false;
         if (!DecodeWhole(*decoder_, replaces, in, in + inSize, at, out + outCapacity, problem))
@@ -203,21 +206,36 @@ class DirectCoders<ExternalEncoding, InternalEncoding> final : HeapPlacement {
 template <>
 class DirectCoders<InternalEncoding, ExternalEncoding> final : HeapPlacement {
   public:
-    DirectCoders(const InternalEncoding& from, const ExternalEncoding& to) {
+    DirectCoders(const InternalEncoding& from, const ExternalEncoding& to) : to_(to) {
         if (&from == &InternalEncoding::Unicode()) encoder_.reset(to.CreateUnicodeEncoder(heap_));
     }
     void SetBehavior(VarnelBehavior* behavior) {
         if (encoder_ != nullptr) encoder_->SetBehavior(behavior);
     }
+    // Text with a unit the encoding cannot hold is encoded again, from the start, with the
+    // built-in behavior's substitute handed to the encoder, as the encoding stream does: clean
+    // text does not pay for looking the substitute up.
     bool Run(const ky_wchar* in, std::size_t inSize, unsigned char* out, std::size_t outCapacity,
-             bool, BufferConversion& result) {
+             const VarnelBehavior* builtIn, BufferConversion& result) {
         if (encoder_ == nullptr) return false;
         unsigned char* at = out;
-        if (!EncodeWhole(*encoder_, in, in + inSize, at, out + outCapacity)) return false;
+        unsigned char* const outEnd = out + outCapacity;
+        const int32_t first = EncodeWhole(*encoder_, in, in + inSize, at, outEnd);
+        if (first == kFinished) return Written(out, at, result);
+        if (first != kCharacterNotInRepertoire || builtIn == nullptr) return false;
+        const detail::EncodingSubstitute substitute(*builtIn, to_);
+        encoder_->SetSubstitute(substitute.Begin(), substitute.End());
+        at = out;
+        const int32_t second = EncodeWhole(*encoder_, in, in + inSize, at, outEnd);
+        const bool substituted = encoder_->Substituted();
+        encoder_->ClearSubstitute();
+        if (second != kFinished) return false;
+        result.problem = substituted;
         return Written(out, at, result);
     }
 
   private:
+    const ExternalEncoding& to_;
     std::unique_ptr<ExternalEncoder> encoder_;
 };
 
@@ -229,7 +247,7 @@ class DirectCoders<ExternalEncoding, ExternalEncoding> final {
     DirectCoders(const ExternalEncoding& from, const ExternalEncoding& to) : equal_(&from == &to) {}
     void SetBehavior(VarnelBehavior*) {}
     bool Run(const unsigned char* in, std::size_t inSize, unsigned char* out,
-             std::size_t outCapacity, bool, BufferConversion& result) {
+             std::size_t outCapacity, const VarnelBehavior*, BufferConversion& result) {
         if (!equal_ || inSize > outCapacity) return false;
         if (inSize != 0) std::memcpy(out, in, inSize);
         return Written(out, out + inSize, result);
@@ -260,8 +278,8 @@ class Entry {
                              std::size_t outCapacity, VarnelBehavior& behavior) {
         BufferConversion result;
         behavior_.Arm(behavior);
-        if (direct_.Run(in, inSize, out, outCapacity, detail::IsBuiltInBehavior(behavior), result))
-            return result;
+        const VarnelBehavior* builtIn = detail::IsBuiltInBehavior(behavior) ? &behavior : nullptr;
+        if (direct_.Run(in, inSize, out, outCapacity, builtIn, result)) return result;
         behavior_.Arm(behavior);
         input_.Point(in, in + inSize);
         converter_.Reset();

@@ -244,17 +244,20 @@ TEST(ConverterSinkFinish, NextStringConvertsAsOnAFreshSink) {
 }
 
 // How the default behavior answers problems while ConvertBuffer is held to the streams: the
-// built-in answers (which the coders may give in place), the same with strict UTF-8, and
-// handlers of a caller's own that insert text or throw.
-enum class Handling { kBuiltIn, kStrictUTF8, kInserting, kRefusing };
+// built-in answers (which the coders may give in place), the same with strict UTF-8 or with a
+// substitute of the caller's, and handlers of a caller's own that insert text or throw.
+enum class Handling { kBuiltIn, kStrictUTF8, kOwnSubstitute, kInserting, kRefusing };
+
+void Configure(VarnelBehavior& behavior, Handling handling) {
+    behavior.SetStrictUTF8(handling == Handling::kStrictUTF8);
+    if (handling == Handling::kOwnSubstitute) behavior.SetExternalSubstitute("#?");
+}
 
 // A behavior of a caller's own, answering as `Handling` says and noting whether it was asked.
 // Being a subclass, it always gets the problem records.
 class Watching final : public VarnelBehavior {
   public:
-    explicit Watching(Handling handling) : handling_(handling) {
-        SetStrictUTF8(handling == Handling::kStrictUTF8);
-    }
+    explicit Watching(Handling handling) : handling_(handling) { Configure(*this, handling); }
     bool met = false;
 
     void HandleExternalToInternalConversionProblem(
@@ -312,7 +315,7 @@ Outcome<OutUnit> Streamed(const From& from, const To& to, const In& text, Handli
 class DefaultHandling {
   public:
     explicit DefaultHandling(Handling handling) : watching_(handling) {
-        builtIn_.SetStrictUTF8(handling == Handling::kStrictUTF8);
+        Configure(builtIn_, handling);
         const bool own = handling == Handling::kInserting || handling == Handling::kRefusing;
         was_ = VarnelBehavior::SetDefaultBehavior(own ? static_cast<VarnelBehavior&>(watching_)
                                                       : builtIn_);
@@ -397,7 +400,8 @@ std::vector<Units> UnitTexts(std::mt19937& random) {
 TEST(ConvertBuffer, AgreesWithTheStreamingConverters) {
     std::mt19937 random(2004);
     const InternalEncoding& unicode = InternalEncoding::Unicode();
-    const Handling handlings[] = {Handling::kBuiltIn, Handling::kStrictUTF8, Handling::kInserting,
+    const Handling handlings[] = {Handling::kBuiltIn, Handling::kStrictUTF8,
+                                  Handling::kOwnSubstitute, Handling::kInserting,
                                   Handling::kRefusing};
     for (uint32_t i = 0; i < ExternalEncoding::Count(); ++i) {
         const ExternalEncoding& encoding = *ExternalEncoding::Lookup(i);
