@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <varnel/chardata/character_test.h>
+#include <varnel/encoding/encoding_names.h>
 #include <varnel/encoding/encoding_variation.h>
 
 #include "encoding/registry.h"
@@ -21,6 +22,12 @@ InternalEncoding::InternalEncoding(const TextEncoding& parent, const EncodingVar
     : TextEncoding(parent, variation, names, mimeName, codePage) {
     Register();
 }
+
+InternalEncoding::InternalEncoding(TextEncodingID identifier)
+    : InternalEncoding(identifier, BaseEncodingNamingOf(identifier)) {}
+
+InternalEncoding::InternalEncoding(TextEncodingID identifier, const EncodingNaming& naming)
+    : InternalEncoding(identifier, naming.names, naming.mimeName, naming.codePage) {}
 
 void InternalEncoding::Register() {
     detail::Registry().internal.Append(this);

@@ -3,17 +3,12 @@
 #include <varnel/chardata/character_script.h>
 #include <varnel/conversion/transcoding_sink.h>
 #include <varnel/conversion/transcoding_source.h>
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/encodings/unicode_internal.h>
 
 #include "encodings/hangul11_tables.h"
 
 namespace varnel {
 namespace {
-
-const EncodingNaming& Naming() {
-    return BaseEncodingNamingOf(TextEncodingID::Unicode11());
-}
 
 constexpr uint32_t kLastUnit = 0xFFFF;
 
@@ -31,9 +26,7 @@ int32_t MapUnits(const ky_wchar*& in, const ky_wchar* inEnd, ky_wchar*& out, ky_
 
 }  // namespace
 
-Unicode11Encoding::Unicode11Encoding()
-    : InternalEncoding(TextEncodingID::Unicode11(), Naming().names, Naming().mimeName,
-                       Naming().codePage) {}
+Unicode11Encoding::Unicode11Encoding() : InternalEncoding(TextEncodingID::Unicode11()) {}
 
 uint32_t Unicode11Encoding::ToUnicode20(uint32_t code) const {
     if (code > kLastUnit) return code;

@@ -1,24 +1,14 @@
 #include <varnel/encodings/unicode_internal.h>
 
 #include <varnel/chardata/character_script.h>
-#include <varnel/encoding/encoding_names.h>
 #include <varnel/streams/proxy_sinks.h>
 #include <varnel/streams/proxy_sources.h>
 
 #include "encodings/unicode20_line_break.h"
 
 namespace varnel {
-namespace {
 
-const EncodingNaming& Naming() {
-    return BaseEncodingNamingOf(TextEncodingID::Unicode20());
-}
-
-}  // namespace
-
-Unicode20Encoding::Unicode20Encoding()
-    : InternalEncoding(TextEncodingID::Unicode20(), Naming().names, Naming().mimeName,
-                       Naming().codePage) {}
+Unicode20Encoding::Unicode20Encoding() : InternalEncoding(TextEncodingID::Unicode20()) {}
 
 CharacterScript Unicode20Encoding::ScriptOf(uint32_t code) const {
     return CharacterScript::Of(code);

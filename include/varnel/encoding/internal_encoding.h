@@ -13,6 +13,7 @@ class CharacterScript;
 class CharacterTest;
 class Char16Sink;
 class Char16Source;
+struct EncodingNaming;
 
 class InternalEncoding : public TextEncoding {
   public:
@@ -73,11 +74,15 @@ class InternalEncoding : public TextEncoding {
                      uint32_t codePage);
     InternalEncoding(const TextEncoding& parent, const EncodingVariation& variation,
                      const char* const* names, const char* mimeName, uint32_t codePage);
+    // Registers the encoding under the names, MIME name and code page of the identifier's
+    // base encoding, looked up once.
+    explicit InternalEncoding(TextEncodingID identifier);
     InternalEncoding(const InternalEncoding&) = default;
     InternalEncoding& operator=(const InternalEncoding&) = default;
     ~InternalEncoding() override = default;
 
   private:
+    InternalEncoding(TextEncodingID identifier, const EncodingNaming& naming);
     void Register();
 };
 
