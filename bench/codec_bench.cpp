@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ const Case kCases[] = {
 const std::size_t kShortSizes[] = {16, 64, 256, 4096};
 // Input of the short-string rows: pieces are cut from the start of the text up to this much.
 constexpr std::size_t kShortInput = 64 * 1024;
-// Invalid input: every byte from 0x80 to 0xFF over and over, none of it a UTF-8 character.
+// Bytes of each invalid-input row.
 constexpr std::size_t kInvalidInput = 4u << 20;
 
 struct Library {
@@ -301,24 +302,83 @@ void RegisterShort(const Case& c, const std::shared_ptr<const Prepared>& p) {
     }
 }
 
-void RegisterInvalid() {
-    const Case utf8{"UTF-8", "0x80-0xFF", "UTF-8", nullptr, "UTF-8", true, false};
-    auto input = std::make_shared<std::vector<std::string>>(1);
-    std::string& bytes = input->front();
-    bytes.resize(kInvalidInput);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(0x80 + i % 0x80);
-    for (const Library& lib : OpenLibraries(utf8, OnProblem::kReplace)) {
+// Bad bytes decoded by every library that substitutes (iconv has no substitution when
+// decoding and is left out).
+void RegisterInvalidDecode(const Case& c, const std::string& row, std::string bytes) {
+    auto input = std::make_shared<const std::vector<std::string>>(1, std::move(bytes));
+    const std::string& in = input->front();
+    for (const Library& lib : OpenLibraries(c, OnProblem::kReplace)) {
         std::u16string decoded;
-        if (!DecodeAll(*lib.codec, bytes, decoded)) {
-            std::fprintf(stderr, "invalid input: %s fails; not timed\n", lib.name);
+        if (!DecodeAll(*lib.codec, in, decoded)) {
+            std::fprintf(stderr, "invalid input, %s: %s fails; not timed\n", row.c_str(), lib.name);
             continue;
         }
-        std::fprintf(stderr, "invalid input: %s writes %zu units for %zu bytes\n", lib.name,
-                     decoded.size(), bytes.size());
-        RegisterTimed(Name("invalid", "UTF-8 (bytes 0x80-0xFF)", "decode", lib.name),
-                      std::shared_ptr<const std::vector<std::string>>(input),
-                      DecodeRoom(bytes.size()), 1, &Codec::Decode, lib.codec);
+        std::size_t replaced = 0;
+        for (char16_t unit : decoded)
+            replaced += unit == 0xFFFD || unit == 0x1A;
+        std::fprintf(stderr,
+                     "invalid input, %s: %s writes %zu units, %zu of them substitutes, for %zu "
+                     "bytes\n",
+                     row.c_str(), lib.name, decoded.size(), replaced, in.size());
+        RegisterTimed(Name("invalid", row, "decode", lib.name), input, DecodeRoom(in.size()), 1,
+                      &Codec::Decode, lib.codec);
+    }
+}
+
+// Random bytes from 0x80 to 0xFF: as a double-byte encoding, a mix of codes with a character,
+// codes without one, lone trail bytes and leads broken by the next byte.
+std::string RandomHighBytes(std::size_t size) {
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> high(0x80, 0xFF);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(high(random));
+    return bytes;
+}
+
+void RegisterInvalid() {
+    std::string cycle(kInvalidInput, '\0');
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        cycle[i] = static_cast<char>(0x80 + i % 0x80);
+    RegisterInvalidDecode({"UTF-8", "0x80-0xFF", "UTF-8", nullptr, "UTF-8", true, false},
+                          "UTF-8 (bytes 0x80-0xFF)", std::move(cycle));
+    RegisterInvalidDecode({"Shift_JIS", "random", "Shift_JIS", nullptr, "Shift_JIS", true, false},
+                          "Shift_JIS (random high)", RandomHighBytes(kInvalidInput));
+    RegisterInvalidDecode({"EUC-KR", "random", "EUC-KR", nullptr, "EUC-KR", true, false},
+                          "EUC-KR (random high)", RandomHighBytes(kInvalidInput));
+}
+
+// Japanese text into ISO-8859-1, nearly every character without a code: Varnel and ICU write
+// their default substitute (0x1A), iconv with //TRANSLIT writes '?' (or a look-alike, such as
+// A for a full-width A).
+void RegisterUnencodable() {
+    auto text = std::make_shared<const std::vector<std::u16string>>(1, LoadText("ja"));
+    const std::u16string& in = text->front();
+    if (in.empty()) return;
+    std::vector<Library> libraries;
+    if (auto codec = MakeVarnelCodec("ISO-8859-1", OnProblem::kReplace))
+        libraries.push_back({"varnel", std::move(codec)});
+    if (auto codec = MakeIconvCodec("ISO-8859-1//TRANSLIT"))
+        libraries.push_back({"iconv", std::move(codec)});
+    if (auto codec = MakeIcuCodec("ISO-8859-1", OnProblem::kReplace))
+        libraries.push_back({"icu", std::move(codec)});
+    const std::string row = "ISO-8859-1 (ja text)";
+    for (const Library& lib : libraries) {
+        std::string encoded;
+        if (!EncodeAll(*lib.codec, in, encoded)) {
+            std::fprintf(stderr, "unencodable input, %s: %s fails; not timed\n", row.c_str(),
+                         lib.name);
+            continue;
+        }
+        std::size_t substitutes = 0;
+        for (char byte : encoded)
+            substitutes += byte == 0x1A || byte == '?';
+        std::fprintf(stderr,
+                     "unencodable input, %s: %s writes %zu bytes, %zu of them substitutes, for "
+                     "%zu units\n",
+                     row.c_str(), lib.name, encoded.size(), substitutes, in.size());
+        RegisterTimed(Name("invalid", row, "encode", lib.name), text, EncodeRoom(in.size()), 2,
+                      &Codec::Encode, lib.codec);
     }
 }
 
@@ -360,6 +420,7 @@ int main(int argc, char** argv) {
     for (const varnel_bench::Case& c : varnel_bench::kCases)
         varnel_bench::RegisterCase(c);
     varnel_bench::RegisterInvalid();
+    varnel_bench::RegisterUnencodable();
     varnel_bench::RegisterCopy();
     varnel_bench::RegisterTransforms();
     varnel_bench::RegisterCompare();

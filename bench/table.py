@@ -126,7 +126,8 @@ def main(paths):
     short = []
     order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
                               key=lambda g: int(g.split()[1])) + ["invalid", "transform", "compare", "wide"]
-    titles = {"text": "whole texts", "invalid": "invalid input, default substitution",
+    titles = {"text": "whole texts",
+              "invalid": "invalid and unencodable input, default substitution",
               "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators; "
                         "Python: html.unescape)",
               "compare": "comparators on Japanese lines (ICU: u_strCompare; ucol ja as a "
@@ -138,12 +139,14 @@ def main(paths):
                 print_wide(groups[group], rows, short)
             else:
                 print_group(title, groups[group], rows, conversions, short)
-    invalid = [k for k in groups.get("invalid", []) if "varnel" in rows[k]]
-    valid = ("text", "UTF-8 (de)", "decode")
-    if invalid and valid in rows and "varnel" in rows[valid]:
-        slow = [v / i for v, i in zip(rows[valid]["varnel"], rows[invalid[0]]["varnel"])]
-        print(f"\nVarnel on invalid input is {spread(slow, 1)} times slower than on "
-              f"UTF-8 (de) text")
+    for bad, good in (("UTF-8 (bytes 0x80-0xFF)", "UTF-8 (de)"),
+                      ("Shift_JIS (random high)", "Shift_JIS (ja)"),
+                      ("EUC-KR (random high)", "EUC-KR (ko)")):
+        invalid = rows.get(("invalid", bad, "decode"), {}).get("varnel")
+        valid = rows.get(("text", good, "decode"), {}).get("varnel")
+        if invalid and valid:
+            slow = [v / i for v, i in zip(valid, invalid)]
+            print(f"\nVarnel on {bad} is {spread(slow, 1)} times slower than on {good} text")
     copy = rows.get(("copy", "memcpy (en)", "encode"), {}).get("memcpy")
     if copy:
         for row in ("ASCII (en)", "ISO-8859-1 (de)"):
