@@ -190,6 +190,103 @@ const DoubleByteDecodeTables& DecodeTablesOf(const Encoding& encoding) {
     return tables;
 }
 
+// What decoding a byte pair from the initial state gives when every problem is answered with
+// U+FFFD: the unit in the low 16 bits, how many bytes it takes in bits 16 and 17 (a lead that
+// the next byte breaks takes one, and the next byte is read afresh), and kReplaced when the
+// unit is a replacement. 0 for a lead of a longer sequence, which the exact loop takes.
+struct ReplacingDecodeTable {
+    static constexpr uint32_t kReplaced = 1u << 18;
+
+    std::vector<uint32_t> pairs;
+    // Every lead takes the same set of trail bytes, and none leads a longer sequence: then a
+    // code is two bytes long exactly when `lead` of its first byte and `trail` of the next are
+    // both 1. Worked out from two small tables, the next code's place does not wait on the
+    // load from the large one.
+    bool separable;
+    uint8_t lead[256];
+    uint8_t trail[256];
+};
+
+template <typename Encoding>
+ReplacingDecodeTable BuildReplacingDecodeTable(const Encoding& encoding) {
+    constexpr uint32_t kReplacement = 0xFFFD | ReplacingDecodeTable::kReplaced;
+    const ByteGrammar& grammar = encoding.Grammar();
+    ReplacingDecodeTable t;
+    t.pairs.assign(65536, 0);
+    t.separable = true;
+    bool trailsKnown = false;
+    std::fill(t.trail, t.trail + 256, 0);
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t* row = &t.pairs[b * 256];
+        ByteGrammarState state;
+        uint32_t code = 0;
+        const int32_t kind = grammar.Step(state, static_cast<unsigned char>(b), code);
+        ky_wchar unit = 0;
+        t.lead[b] = kind == ByteGrammar::kLead ? 1 : 0;
+        if (kind != ByteGrammar::kLead) {
+            const bool mapped =
+                kind == ByteGrammar::kFinal && encoding.Encoding::CodeToUnicode(code, unit);
+            std::fill(row, row + 256, (mapped ? unit : kReplacement) | 1u << 16);
+            continue;
+        }
+        for (uint32_t trail = 0; trail < 256; ++trail) {
+            ByteGrammarState next = state;
+            const int32_t step = grammar.Step(next, static_cast<unsigned char>(trail), code);
+            const uint8_t completes = step == ByteGrammar::kFinal ? 1 : 0;
+            if (trailsKnown && t.trail[trail] != completes) t.separable = false;
+            t.trail[trail] = completes;
+            if (step == ByteGrammar::kLead) {
+                t.separable = false;
+                continue;
+            }
+            if (step != ByteGrammar::kFinal) {
+                row[trail] = kReplacement | 1u << 16;
+                continue;
+            }
+            const bool mapped = encoding.Encoding::CodeToUnicode(code, unit);
+            row[trail] = (mapped ? unit : kReplacement) | 2u << 16;
+        }
+        trailsKnown = true;
+    }
+    return t;
+}
+
+// Built on the first problem a decoder of the encoding answers itself.
+template <typename Encoding>
+const ReplacingDecodeTable& ReplacingDecodeTableOf(const Encoding& encoding) {
+    static const ReplacingDecodeTable table = BuildReplacingDecodeTable(encoding);
+    return table;
+}
+
+// Codes a pair lookup each, problems answered with U+FFFD, up to `codes` of them or where the
+// table has no answer, with fewer than two bytes or no room left. True when one of them was
+// a replacement.
+template <bool kSeparable>
+bool ReplaceThroughPairs(const ReplacingDecodeTable& t, std::ptrdiff_t codes,
+                         const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                         ky_wchar* outEnd) {
+    const uint32_t* const pairs = t.pairs.data();
+    const uint8_t* const lead = t.lead;
+    const uint8_t* const trail = t.trail;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    uint32_t replaced = 0;
+    // Each step takes at most two bytes and writes one unit: this many need no bounds test.
+    const std::ptrdiff_t steps =
+        std::min(codes, std::min<std::ptrdiff_t>((inEnd - p) / 2, outEnd - o));
+    ky_wchar* const stepsEnd = o + steps;
+    while (o != stepsEnd) {
+        const uint32_t entry = pairs[p[0] << 8 | p[1]];
+        if (!kSeparable && entry == 0) break;
+        *o++ = static_cast<ky_wchar>(entry);
+        p += kSeparable ? 1 + (lead[p[0]] & trail[p[1]]) : entry >> 16 & 3;
+        replaced |= entry;
+    }
+    in = p;
+    out = o;
+    return (replaced & ReplacingDecodeTable::kReplaced) != 0;
+}
+
 template <typename Encoding>
 const DoubleByteEncodeTables& EncodeTablesOf(const Encoding& encoding) {
     static const std::unique_ptr<DoubleByteEncodeTables> tables = BuildEncodeTables(encoding);
@@ -349,10 +446,6 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
     out = o;
 }
 
-template <FlatLength kRule>
-void DecodeFlatSteps(const DoubleByteDecodeTables& t, const unsigned char*& in,
-                     const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd);
-
 // The flat decode loop for one length rule; stops where the table has no answer, with
 // nothing pending, or when no room or fewer than two bytes are left.
 template <FlatLength kRule>
@@ -360,27 +453,15 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
                   const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     const unsigned char* p = in;
     ky_wchar* o = out;
+    const ky_wchar* const pairs = t.pairs.data();
+    const uint8_t* const length = t.length;
     bool stopped = false;
     // Where the long runs stop at a code without an answer, the loops below stop there too.
     if (kRule == FlatLength::kHighBitLeads && t.highTrails)
         DecodeHighTrailRuns(t, p, inEnd, o, outEnd);
     while (!stopped && inEnd - p >= 8 && outEnd - o >= 8)
         p += DecodeFlatBlock<kRule>(t, p, o, stopped);
-    in = p;
-    out = o;
-    if (!stopped) DecodeFlatSteps<kRule>(t, in, inEnd, out, outEnd);
-}
-
-// The flat loop a code at a time, without the block steps: the way over bad input, where
-// nearly every block has a code without an answer, so a block step is work thrown away.
-template <FlatLength kRule>
-void DecodeFlatSteps(const DoubleByteDecodeTables& t, const unsigned char*& in,
-                     const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
-    const unsigned char* p = in;
-    ky_wchar* o = out;
-    const ky_wchar* const pairs = t.pairs.data();
-    const uint8_t* const length = t.length;
-    for (;;) {
+    while (!stopped) {
         // Each step takes at most two bytes and writes one unit: this many need no bounds test.
         const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((inEnd - p) / 2, outEnd - o);
         if (steps == 0) break;
@@ -398,29 +479,19 @@ void DecodeFlatSteps(const DoubleByteDecodeTables& t, const unsigned char*& in,
     out = o;
 }
 
-// `stepsOnly`: DecodeFlatSteps, else DecodeFlatBy, for the encoding's length rule.
-inline void DecodeFlat(const DoubleByteDecodeTables& t, bool stepsOnly, const unsigned char*& in,
+inline void DecodeFlat(const DoubleByteDecodeTables& t, const unsigned char*& in,
                        const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     switch (t.rule) {
         case FlatLength::kHighBitLeads:
-            return stepsOnly ? DecodeFlatSteps<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd)
-                             : DecodeFlatBy<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd);
+            return DecodeFlatBy<FlatLength::kHighBitLeads>(t, in, inEnd, out, outEnd);
         case FlatLength::kShiftJISLeads:
-            return stepsOnly
-                       ? DecodeFlatSteps<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd)
-                       : DecodeFlatBy<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd);
+            return DecodeFlatBy<FlatLength::kShiftJISLeads>(t, in, inEnd, out, outEnd);
         case FlatLength::kAlwaysTwo:
-            return stepsOnly ? DecodeFlatSteps<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd)
-                             : DecodeFlatBy<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd);
+            return DecodeFlatBy<FlatLength::kAlwaysTwo>(t, in, inEnd, out, outEnd);
         case FlatLength::kTable:
-            return stepsOnly ? DecodeFlatSteps<FlatLength::kTable>(t, in, inEnd, out, outEnd)
-                             : DecodeFlatBy<FlatLength::kTable>(t, in, inEnd, out, outEnd);
+            return DecodeFlatBy<FlatLength::kTable>(t, in, inEnd, out, outEnd);
     }
 }
-
-// How many bytes after a problem the decoder answered itself take the flat loop a code at a
-// time: bad input comes in runs.
-constexpr std::ptrdiff_t kStepsAfterProblem = 64;
 
 template <typename Encoding>
 class DoubleByteDecoder final : public TableDecoderBase {
@@ -436,23 +507,44 @@ class DoubleByteDecoder final : public TableDecoderBase {
         };
         const ForcedDirectSet* forced = forced_.For(*this, encoding_.IsBasedOnASCII());
         const ByteGrammar& grammar = encoding_.Grammar();
-        // Before it, the flat loop runs a code at a time: just after a problem answered here.
-        const unsigned char* stepsUntil = in;
+        // Set after a problem answered here: bad input comes in runs, where nearly every block
+        // of the flat loop has a code without an answer, so the run is read through the
+        // replacing table instead until a stretch of it has no problem.
+        bool badRun = false;
         for (;;) {
             if (forced == nullptr && state_.pendingLength == 0) {
-                const bool stepsOnly = in < stepsUntil;
-                DecodeFlat(tables_, stepsOnly, in, stepsOnly ? stepsUntil : inEnd, out, outEnd);
+                if (badRun) badRun = ReplaceRun(in, inEnd, out, outEnd);
+                if (!badRun) DecodeFlat(tables_, in, inEnd, out, outEnd);
             }
             if (in == inEnd) return kInputExhausted;
             if (out == outEnd) return kOutputFull;
             const int32_t result = StepTableByte(grammar, map, forced, state_, in, out);
             if (result == kStepped) continue;
             if (!ReplaceProblem(result, out, outEnd)) return result;
-            stepsUntil = in + std::min(inEnd - in, kStepsAfterProblem);
+            badRun = true;
         }
     }
 
   private:
+    // Codes through the replacing table a stretch at a time while each stretch has a problem:
+    // false when one had none (back to the flat loop), true when it stopped at a code the
+    // table has no answer for or at the end of the input or the room.
+    bool ReplaceRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                    ky_wchar* outEnd) {
+        constexpr std::ptrdiff_t kStretch = 32;
+        const ReplacingDecodeTable& table = ReplacingDecodeTableOf(encoding_);
+        for (;;) {
+            const ky_wchar* const written = out;
+            const bool replaced =
+                table.separable
+                    ? ReplaceThroughPairs<true>(table, kStretch, in, inEnd, out, outEnd)
+                    : ReplaceThroughPairs<false>(table, kStretch, in, inEnd, out, outEnd);
+            if (replaced) NoteReplacedProblem();
+            if (out - written < kStretch) return true;
+            if (!replaced) return false;
+        }
+    }
+
     const Encoding& encoding_;
     const DoubleByteDecodeTables& tables_;
 };
