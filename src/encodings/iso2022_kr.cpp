@@ -10,6 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "encodings/double_byte_coders.h"
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
+
 namespace varnel {
 namespace {
 
@@ -30,10 +37,15 @@ bool IsPairByte(unsigned char byte) {
 // The KS C 5601 set of EUC-KR with the high bits cleared: one table each way, derived from
 // EUC-KR's own so that the two encodings cannot differ.
 struct KSC5601Tables {
+    static constexpr uint16_t kNoFlatCode = 0xFFFF;
+
     ky_wchar decode[94 * 94];
     std::unique_ptr<uint16_t[]> encode;
+    // Every unit the encoder writes as it is, without a shift state of its own: a byte for
+    // ASCII, the pair for KS C 5601, kNoFlatCode for the shifts, ESC and units without a code.
+    std::unique_ptr<uint16_t[]> flat;
 
-    KSC5601Tables() : encode(new uint16_t[0x10000]) {
+    KSC5601Tables() : encode(new uint16_t[0x10000]), flat(new uint16_t[0x10000]) {
         const auto& euc = dynamic_cast<const TableDrivenEncoding&>(ExternalEncoding::EUCKR());
         std::fill(encode.get(), encode.get() + 0x10000, kNoCode);
         for (uint32_t first = 0; first < 94; ++first) {
@@ -51,12 +63,131 @@ struct KSC5601Tables {
                     encode[unit] = static_cast<uint16_t>(number & 0x7F7F);
             }
         }
+        for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+            const bool control = unit == kShiftOut || unit == kShiftIn || unit == kEscape;
+            flat[unit] = unit <= 0x7F ? (control ? kNoFlatCode : static_cast<uint16_t>(unit))
+                                      : (encode[unit] == kNoCode ? kNoFlatCode : encode[unit]);
+        }
     }
 };
 
 const KSC5601Tables& Tables() {
     static const KSC5601Tables tables;
     return tables;
+}
+
+// Bit i of each mask is about byte i of 64: a shift out, a shift in, a byte 0x21-0x7E.
+struct BlockMasks {
+    uint64_t shiftOut;
+    uint64_t shiftIn;
+    uint64_t pairBytes;
+};
+
+#if defined(VARNEL_SSE2_STEPS)
+BlockMasks MasksOf64(const unsigned char* p) {
+    BlockMasks m{0, 0, 0};
+    const __m128i shiftOut = _mm_set1_epi8(static_cast<char>(kShiftOut));
+    const __m128i shiftIn = _mm_set1_epi8(static_cast<char>(kShiftIn));
+    // Signed compares: bytes from 0x80 are negative and so below 0x21.
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i above = _mm_set1_epi8(0x7F);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = [](__m128i v) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v)));
+        };
+        m.shiftOut |= bits(_mm_cmpeq_epi8(bytes, shiftOut)) << (16 * i);
+        m.shiftIn |= bits(_mm_cmpeq_epi8(bytes, shiftIn)) << (16 * i);
+        m.pairBytes |=
+            bits(_mm_and_si128(_mm_cmpgt_epi8(bytes, below), _mm_cmplt_epi8(bytes, above)))
+            << (16 * i);
+    }
+    return m;
+}
+#else
+// The high bit of each byte of `bytes` that is zero.
+uint64_t ZeroBytes8(uint64_t bytes) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((bytes & kLow7) + kLow7) | bytes | kLow7);
+}
+
+BlockMasks MasksOf64(const unsigned char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    BlockMasks m{0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const uint64_t bytes = detail::LoadBytes8(p + 8 * i);
+        const uint64_t low = bytes & kLow7;
+        // No carry leaves a byte: each sum of a low 7 bits and less than 0x80 stays below 0x100.
+        const uint64_t from21 = low + kOnes * 0x5F;
+        const uint64_t is7F = low + kOnes;
+        const uint64_t pair = from21 & ~is7F & ~bytes;
+        const int shift = 8 * i;
+        m.shiftOut |= detail::HighBitsOf8(ZeroBytes8(bytes ^ (kOnes * kShiftOut))) << shift;
+        m.shiftIn |= detail::HighBitsOf8(ZeroBytes8(bytes ^ (kOnes * kShiftIn))) << shift;
+        m.pairBytes |= detail::HighBitsOf8(pair) << shift;
+    }
+    return m;
+}
+#endif
+
+// Parity of the bits of `bits` up to and including each place.
+uint64_t PrefixParity(uint64_t bits) {
+    for (int shift = 1; shift < 64; shift <<= 1)
+        bits ^= bits << shift;
+    return bits;
+}
+
+// Decodes the text after the header 64 bytes a step, while at least 65 are left (a first byte
+// in the last place looks at one more) and there are 64 units of room. Of each block the masks
+// tell, with no step waiting on the one before, which bytes are in KS C 5601 mode (between a
+// shift out and a shift in), and there, since a run of bytes 0x21-0x7E pairs from its first
+// byte on, which bytes lead a pair. A block that holds a shift the mode makes text (a shift out
+// when already shifted out, a shift in when not), or a pair without a character, is left
+// to the byte loop. `korean` is the mode before and after; `trailFirst` says the first byte
+// was taken as the trail of the pair before.
+void DecodeBlocks(const KSC5601Tables& tables, bool& korean, const unsigned char*& in,
+                  const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    bool trailFirst = false;
+    while (inEnd - p >= 65 && outEnd - o >= 64) {
+        const BlockMasks m = MasksOf64(p);
+        const uint64_t shifts = m.shiftOut | m.shiftIn;
+        const uint64_t startMode = korean ? ~uint64_t{0} : 0;
+        // Shifted out before each byte, if every shift is one.
+        const uint64_t shiftedOut = startMode ^ PrefixParity(shifts) ^ shifts;
+        if ((m.shiftOut & shiftedOut) != 0 || (m.shiftIn & ~shiftedOut) != 0) break;
+        const uint64_t runs = m.pairBytes & shiftedOut;
+        const uint64_t first = trailFirst ? 1 : 0;
+        const uint64_t leads = detail::CodeStartsOf(runs, trailFirst).starts & runs;
+        const bool pairAfter = (p[64] >= 0x21 && p[64] <= 0x7E);
+        const uint64_t pairLeads = leads & ((runs >> 1) | (pairAfter ? uint64_t{1} << 63 : 0));
+        const uint64_t units = ~shifts & ~(pairLeads << 1) & ~first;
+        ky_wchar* const blockOut = o;
+        uint32_t missing = 0;
+        for (uint64_t bits = units; bits != 0; bits &= bits - 1) {
+            const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(bits));
+            const uint32_t lead = p[at];
+            const uint32_t isPair = static_cast<uint32_t>(pairLeads >> at) & 1;
+            const uint32_t mask = 0u - isPair;
+            const uint32_t index = ((lead - 0x21) * 94 + (p[at + 1] - 0x21u)) & mask;
+            const uint32_t unit = (tables.decode[index] & mask) | (lead & ~mask);
+            missing |= (unit + 1) >> 16;
+            *o++ = static_cast<ky_wchar>(unit);
+        }
+        static_assert(kNoCharacter == 0xFFFF, "a missing pair carries into bit 16");
+        if (missing != 0) {
+            o = blockOut;
+            break;
+        }
+        korean = ((startMode ^ PrefixParity(shifts)) >> 63) != 0;
+        trailFirst = (pairLeads >> 63) != 0;
+        p += 64;
+    }
+    // A first byte in the last place was decoded with its trail, the first byte here.
+    in = p + (trailFirst ? 1 : 0);
+    out = o;
 }
 
 class ISO2022KRDecoder final : public ExternalDecoder {
@@ -96,8 +227,18 @@ bool ISO2022KRDecoder::WriteHeld(ky_wchar*& out, ky_wchar* outEnd) {
 
 int32_t ISO2022KRDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd,
                                  ky_wchar*& out, ky_wchar* outEnd) {
+    // Where the byte loop took over from the blocks, it keeps the next 64 bytes.
+    const unsigned char* blocksFrom = in;
     while (in != inEnd) {
         if (out == outEnd) return kOutputFull;
+        if (state_ != kBeforeHeader && heldLength_ == 0 && !heldIsText_ && in >= blocksFrom) {
+            bool korean = state_ == kKorean;
+            const unsigned char* const from = in;
+            DecodeBlocks(tables_, korean, in, inEnd, out, outEnd);
+            state_ = korean ? kKorean : kASCII;
+            if (in == from) blocksFrom = in + std::min<std::ptrdiff_t>(inEnd - in, 64);
+            continue;
+        }
         if (heldIsText_) {
             if (!WriteHeld(out, outEnd)) return kOutputFull;
             heldIsText_ = false;
@@ -215,6 +356,8 @@ class ISO2022KREncoder final : public ExternalEncoder {
     int32_t EncodeLine(unsigned char*& out, unsigned char* outEnd);
     int32_t EncodeShifted(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                           unsigned char* outEnd);
+    void EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    unsigned char* outEnd);
 
     const KSC5601Tables& tables_;
     State state_ = kBeforeHeader;
@@ -300,12 +443,55 @@ int32_t ISO2022KREncoder::EncodeShifted(const ky_wchar*& in, const ky_wchar* inE
     return kInputExhausted;
 }
 
+// After the header, the units that have a code, with the shifts between them, without a
+// branch on which set each unit is in: Korean text changes set at every space, which no branch
+// predicts. Each unit writes at most 3 bytes (a shift and a pair); a unit without a code, a
+// shift or ESC is left to EncodeShifted.
+void ISO2022KREncoder::EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                                  unsigned char* outEnd) {
+    const uint16_t* const flat = tables_.flat.get();
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    uint32_t korean = state_ == kKorean ? 1 : 0;
+    for (;;) {
+        const std::ptrdiff_t steps = std::min<std::ptrdiff_t>(inEnd - p, (outEnd - o) / 3);
+        if (steps <= 0) break;
+        const ky_wchar* const stepsEnd = p + steps;
+        while (p != stepsEnd) {
+            const uint32_t code = flat[*p];
+            if (code == KSC5601Tables::kNoFlatCode) break;
+            // Masks rather than conditions, which the compiler would turn into branches.
+            const uint32_t pair = (code + 0xFF00) >> 16;
+            const uint32_t pairMask = 0u - pair;
+            const uint32_t shift = pair ^ korean;
+            // The code's bytes in writing order, the first in the low 8 bits.
+            const uint32_t swapped = code >> 8 | (code & 0xFF) << 8;
+            const uint32_t body = (swapped & pairMask) | (code & ~pairMask);
+            const uint32_t shiftByte = (kShiftIn - pair) & (0u - shift);
+            const uint32_t bytes = body << (8 * shift) | shiftByte;
+            o[0] = static_cast<unsigned char>(bytes);
+            o[1] = static_cast<unsigned char>(bytes >> 8);
+            o[2] = static_cast<unsigned char>(bytes >> 16);
+            o += 1 + pair + shift;
+            korean = pair;
+            ++p;
+        }
+        if (p != stepsEnd) break;
+    }
+    state_ = korean != 0 ? kKorean : kASCII;
+    in = p;
+    out = o;
+}
+
 int32_t ISO2022KREncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                                  unsigned char* outEnd, int32_t) {
     if (in == inEnd) return kInputExhausted;
     for (;;) {
         if (outEnd - out < kMostPerUnit) return kOutputFull;
-        if (state_ != kBeforeHeader && line_.empty()) return EncodeShifted(in, inEnd, out, outEnd);
+        if (state_ != kBeforeHeader && line_.empty()) {
+            EncodeFlat(in, inEnd, out, outEnd);
+            return EncodeShifted(in, inEnd, out, outEnd);
+        }
         if (!lineReady_) FillLine(in, inEnd);
         if (!lineReady_) return kInputExhausted;
         const int32_t result = EncodeLine(out, outEnd);

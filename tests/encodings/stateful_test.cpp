@@ -463,6 +463,48 @@ TEST(Stateful, SameResultHoweverTheInputIsCut) {
     }
 }
 
+// Long stretches of bytes built from the pieces each decoder's loops treat apart (shifts and
+// designations, pairs, half pairs, unmapped pairs, bytes the mode makes text, stray escapes
+// and tildes): decoded whole, where the decoders take whole segments and blocks at once, and
+// one byte at a time into a one-unit output, where they cannot, the results are the same.
+TEST(Stateful, WholeInputDecodesAsOneByteAtATime) {
+    struct Soup {
+        const char* name;
+        ExternalEncoding& (*encoding)();
+        std::string start;
+        std::vector<std::string> pieces;
+    };
+    const std::vector<Soup> soups = {
+        {"ISO-2022-JP",
+         ExternalEncoding::ISO2022JP,
+         "",
+         {"\x1b$B", "\x1b(B", "\x1b(J", "\x1b$@", "0!", "0!0!0!0!", "0", "\x22\x2F", "\x1b(I",
+          "\x1b", "\n", "\x80", "\\~", "AB CD", "\xB1"}},
+        {"ISO-2022-KR",
+         ExternalEncoding::ISO2022KR,
+         "\x1b$)C",
+         {"\x0e", "\x0f", "0!", "0!0!0!0!", "0", "\x22\x68", " ", "\n", "\x80", "\x7f", "AB",
+          "\x1b$)C", "\x0e\x0e", "\x0f\x0f"}},
+        {"HZ",
+         ExternalEncoding::HZGB2312,
+         "",
+         {"~{", "~}", "0!", "0!0!0!0!", "0", "\x22\x6F", "~~", "~\n", "~\r\n", "~x", " ", "\n",
+          "\x80", "ab", "\x7f"}},
+    };
+    for (const Soup& soup : soups) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            std::mt19937 random(seed);
+            std::string text = soup.start;
+            while (text.size() < 3000)
+                text += soup.pieces[random() % soup.pieces.size()];
+            const Bytes bytes = B(text);
+            ASSERT_EQ(test::Decode(soup.encoding(), bytes),
+                      test::Decode(soup.encoding(), bytes, 1, 1))
+                << soup.name << " seed " << seed;
+        }
+    }
+}
+
 // A handler that inserts output writes it in ASCII, wherever the problem was; one that
 // throws leaves the stream able to go on.
 class Substituting final : public VarnelBehavior {
