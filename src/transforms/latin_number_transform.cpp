@@ -2,10 +2,10 @@
 #include <varnel/transforms/latin_number_transform.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "transforms/kanji_number_tables.h"
-#include "transforms/refill_loop.h"
 
 namespace varnel {
 namespace {
@@ -21,6 +21,32 @@ const detail::KanjiNumeral* FindKanjiNumeral(ky_wchar unit) {
     const auto* found = std::lower_bound(
         begin, end, unit, [](const detail::KanjiNumeral& k, ky_wchar u) { return k.code < u; });
     return found != end && found->code == unit ? found : nullptr;
+}
+
+// One bit per BMP unit: set for the units the transform rewrites or reads as part of a number
+// (the kanji numerals and the digits that map to other digits). Every other unit ends a
+// pending number and passes unchanged whatever the test says, so runs of them are copied.
+class SpecialUnits {
+  public:
+    SpecialUnits() {
+        for (const detail::KanjiNumeral& k : detail::kKanjiNumerals)
+            Set(k.code);
+        for (const ChunkTableEntryUSL& e : detail::kLatinDigitDeltas) {
+            if (e.value == 0) continue;  // ASCII digits map to themselves
+            for (uint32_t u = e.first; u <= e.last; ++u)
+                Set(static_cast<ky_wchar>(u));
+        }
+    }
+    bool operator()(ky_wchar unit) const { return (bits_[unit >> 6] >> (unit & 63)) & 1; }
+
+  private:
+    void Set(ky_wchar unit) { bits_[unit >> 6] |= uint64_t{1} << (unit & 63); }
+    std::array<uint64_t, 0x10000 / 64> bits_{};
+};
+
+const SpecialUnits& Specials() {
+    static const SpecialUnits specials;
+    return specials;
 }
 
 ky_wchar* WriteDigit(ky_wchar* out, int32_t digit) {
@@ -122,12 +148,37 @@ ky_wchar* ToLatinNumberTransform::Step(ky_wchar unit, ky_wchar* out) {
     return out;
 }
 
+ky_wchar* ToLatinNumberTransform::CopyPlainRun(const ky_wchar*& p, const ky_wchar* available,
+                                               ky_wchar* out, const ky_wchar* end) {
+    CompleteKanjiNumber(out);
+    const SpecialUnits& special = Specials();
+    const ky_wchar* stop = p + std::min(available - p, end - out);
+    while (p < stop && !special(*p))
+        *out++ = *p++;
+    return out;
+}
+
 bool ToLatinNumberTransform::FillBuffer() {
-    const detail::RefillEnd end =
-        detail::RunRefill(source, buffer, buffer + kBufferSize, kLongestStep,
-                          [this](ky_wchar unit, ky_wchar* out) { return Step(unit, out); });
-    ky_wchar* out = end.out;
-    if (end.ended) CompleteKanjiNumber(out);
+    const SpecialUnits& special = Specials();
+    ky_wchar* out = buffer;
+    ky_wchar* const end = buffer + kBufferSize;
+    while (end - out >= kLongestStep) {
+        const ky_wchar* begin = nullptr;
+        const ky_wchar* available = nullptr;
+        if (!source.GetBuffer(begin, available)) {
+            CompleteKanjiNumber(out);
+            break;
+        }
+        const ky_wchar* p = begin;
+        while (p < available && end - out >= kLongestStep) {
+            if (special(*p)) {
+                out = Step(*p++, out);
+            } else {
+                out = CopyPlainRun(p, available, out, end);
+            }
+        }
+        source.DoneWith(p);
+    }
     return Publish(out);
 }
 

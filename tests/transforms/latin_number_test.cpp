@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "transform_driver.h"
@@ -70,6 +71,35 @@ TEST(ToLatinNumberTransform, RewritesKanjiNumbersAtEverySplit) {
             testing::SameAtEverySplit(Factory<ToLatinNumberTransform>(), U(c.in), U(c.out));
         EXPECT_TRUE(failure.empty()) << failure;
     }
+}
+
+// Every BMP unit between two kanji digits: a unit that is no number passes unchanged and ends
+// the number before it, a number of another script becomes at most one ASCII digit, and the
+// whole text is the same however the upstream cuts it.
+TEST(ToLatinNumberTransform, EveryUnitBetweenKanjiDigits) {
+    const Units numerals = U(u"〇一二三四五六七八九十百千万億兆京");
+    const auto isNumeral = [&](ky_wchar u) {
+        return std::find(numerals.begin(), numerals.end(), u) != numerals.end();
+    };
+    Units text;
+    Units expected;
+    for (ky_wchar u : testing::AllBmpUnits()) {
+        if (isNumeral(u)) continue;
+        const Units one =
+            testing::Transformed(Factory<ToLatinNumberTransform>(), {0x4E8C, u, 0x4E09});
+        ASSERT_EQ(one.size(), 3u) << std::hex << u;
+        ASSERT_EQ(one.front(), '2');
+        ASSERT_EQ(one.back(), '3');
+        if (one[1] != u) {
+            ASSERT_TRUE(AnyNumber(u, InternalEncoding::Unicode())) << std::hex << u;
+            ASSERT_TRUE(one[1] >= '0' && one[1] <= '9') << std::hex << u;
+        }
+        text.insert(text.end(), {0x4E8C, u, 0x4E09});
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    for (std::size_t chunk : {0, 1, 5, 511, 512, 513})
+        ASSERT_EQ(testing::Transformed(Factory<ToLatinNumberTransform>(), text, chunk), expected)
+            << chunk;
 }
 
 TEST(ToLatinNumberTransform, LongRunsOfUnitsStayDefined) {

@@ -46,6 +46,10 @@ class ToLatinNumberTransform final : public UnicodeTransform {
 
   private:
     ky_wchar* Step(ky_wchar unit, ky_wchar* out);
+    // Completes a pending number, then copies units from `p` up to the first one a number
+    // could use, the end of the window or of the buffer; advances `p` past them.
+    ky_wchar* CopyPlainRun(const ky_wchar*& p, const ky_wchar* available, ky_wchar* out,
+                           const ky_wchar* end);
     void OutputDigit(ky_wchar*& out, int32_t place, int32_t divisor);
     void CompleteKanjiNumber(ky_wchar*& out);
     void WriteGroup(ky_wchar*& out, int32_t exponent);
