@@ -148,7 +148,7 @@ void EscapeSwitchedDecoder::DecodeKnownSets(const unsigned char*& in, const unsi
             case Reading::kPairs:
                 // The sub-decoder's forced-direct set, if any, changes what a lead byte means.
                 if (forcedSets_[current_]) return;
-                detail::DecodeFlat(*reading.pairs, false, in, inEnd, out, outEnd);
+                detail::DecodeFlat(*reading.pairs, in, inEnd, out, outEnd);
                 break;
         }
         if (!TakeKnownDesignation(in, inEnd)) return;
