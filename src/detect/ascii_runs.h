@@ -1,9 +1,16 @@
-// Word-at-a-time scans over the plain ASCII that most detector input is made of, so that the
-// detectors step byte by byte only where something can change their score.
+// Scans over the plain ASCII that most detector input is made of, so that the detectors step
+// byte by byte only where something can change their score. With SSE2 the scans take 16 bytes
+// a step; the portable loops take a word of 8 and give the same results.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
 
 namespace varnel {
 namespace detail {
@@ -17,8 +24,36 @@ inline uint64_t LoadWord(const unsigned char* p) {
     return word;
 }
 
+#if defined(VARNEL_SSE2_STEPS)
+inline __m128i Load16(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// Whether the 16 bytes from `p` are all below 0x80.
+inline bool IsAscii16(const unsigned char* p) {
+#if defined(VARNEL_SSE2_STEPS)
+    return _mm_movemask_epi8(Load16(p)) == 0;
+#else
+    return ((LoadWord(p) | LoadWord(p + 8)) & kHighBits) == 0;
+#endif
+}
+
 // The first byte from `p` that has its high bit set, or `end`.
 inline const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end) {
+#if defined(VARNEL_SSE2_STEPS)
+    while (end - p >= 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(Load16(p), Load16(p + 16)),
+                                         _mm_or_si128(Load16(p + 32), Load16(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        p += 64;
+    }
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(Load16(p));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
     while (end - p >= 8 && (LoadWord(p) & kHighBits) == 0)
         p += 8;
     while (p < end && *p < 0x80)
@@ -29,6 +64,15 @@ inline const unsigned char* SkipAscii(const unsigned char* p, const unsigned cha
 // The first byte from `p` that has its high bit set or equals `stop` (below 0x80), or `end`.
 inline const unsigned char* SkipAsciiExcept(const unsigned char* p, const unsigned char* end,
                                             unsigned char stop) {
+#if defined(VARNEL_SSE2_STEPS)
+    const __m128i stops = _mm_set1_epi8(static_cast<char>(stop));
+    while (end - p >= 16) {
+        const __m128i bytes = Load16(p);
+        const int mask = _mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stops));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
     const uint64_t pattern = kLowBits * stop;
     while (end - p >= 8) {
         const uint64_t word = LoadWord(p);
@@ -45,6 +89,10 @@ inline const unsigned char* SkipAsciiExcept(const unsigned char* p, const unsign
 // How many bytes of [p, end) have the high bit set.
 inline int32_t CountHighBytes(const unsigned char* p, const unsigned char* end) {
     int32_t count = 0;
+#if defined(VARNEL_SSE2_STEPS)
+    for (; end - p >= 16; p += 16)
+        count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(Load16(p))));
+#endif
     for (; end - p >= 8; p += 8)
         count += __builtin_popcountll(LoadWord(p) & kHighBits);
     for (; p < end; ++p)

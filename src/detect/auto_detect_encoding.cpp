@@ -116,8 +116,16 @@ const AutoDetectEncoding& AutoDetectEncodingFor(DetectionLanguage language) {
 
 DetectionResult DetectEncoding(const unsigned char* begin, const unsigned char* end,
                                DetectionLanguage language) {
+    // One arrival, as a source over the buffer would give, examined in place.
+    alignas(std::max_align_t) unsigned char arena[1024];
+    LinearAllocator allocator(arena, sizeof arena);
     BufferCharSource input(begin, end);
-    return DetectEncoding(input, language);
+    EncodingDetectorSet detectors(AutoDetectEncodingFor(language), allocator, &input);
+    const unsigned char* first = nullptr;
+    const unsigned char* last = nullptr;
+    if (!input.GetBuffer(first, last)) first = last = nullptr;
+    detectors.DecideWhole(first, last);
+    return detectors.Result();
 }
 
 DetectionResult DetectEncoding(CharSource& input, DetectionLanguage language) {

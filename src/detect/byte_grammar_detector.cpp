@@ -2,39 +2,168 @@
 
 #include <varnel/encoding/text_encoding_id.h>
 
+#include <vector>
+
 #include "detect/ascii_runs.h"
 
 namespace varnel {
+namespace {
 
-ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding)
-    : ExternalEncodingDetector(forEncoding, 0), tableEncoding(forEncoding) {
-    // Where every 7-bit byte is a whole code of its own that is not a halfwidth katakana, a
-    // run of them changes neither the score nor the tie-breaker and can be passed over.
-    const ByteGrammar& grammar = forEncoding.Grammar();
-    asciiIsPlain_ = true;
-    for (unsigned byte = 0; byte < 0x80 && asciiIsPlain_; ++byte) {
-        ByteGrammarState probe;
-        uint32_t code = 0;
-        ky_wchar unit = 0;
-        asciiIsPlain_ =
-            grammar.Step(probe, static_cast<unsigned char>(byte), code) == ByteGrammar::kFinal &&
-            !(forEncoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F);
-    }
+constexpr uint16_t kAlwaysKatakana = 0x4000;
+constexpr uint16_t kMaybeKatakana = 0x8000;
+
+bool DecodesToHalfwidthKatakana(const TableDrivenEncoding& encoding, uint32_t code) {
+    ky_wchar unit = 0;
+    return encoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F;
 }
 
-void ByteGrammarDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
-                                       const unsigned char* end) {
+// The grammar's scan table with bits 14 and 15 telling, for each entry that completes a code,
+// whether that code is a halfwidth katakana on every path to the entry, or only on some (then
+// the scanner works the code out from the sequence's bytes). Every code of the grammar is
+// visited once, by following the lead bytes from the initial state.
+class KatakanaScanTable {
+  public:
+    explicit KatakanaScanTable(const TableDrivenEncoding& encoding)
+        : encoding_(&encoding), grammar_(encoding.Grammar()) {
+        if (!grammar_.HasScanTable()) return;
+        const uint32_t entries = grammar_.CountScanStates() * 256;
+        seen_.assign(entries, 0);
+        Visit(0, 0);
+        table_.assign(grammar_.ScanTable(), grammar_.ScanTable() + entries);
+        for (uint32_t i = 0; i < entries; ++i) {
+            table_[i] &= static_cast<uint16_t>(~ByteGrammar::kScanFinal);
+            // A byte read afresh after a broken sequence completes the code of its initial
+            // entry.
+            const uint32_t from = IsBreak(i) ? i % 256 : i;
+            if (seen_[from] == kSomeKatakana) table_[i] |= kMaybeKatakana;
+            if (seen_[from] == kAllKatakana) table_[i] |= kAlwaysKatakana;
+        }
+        seen_.clear();
+    }
+
+    const TableDrivenEncoding* Encoding() const { return encoding_; }
+    const uint16_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
+
+  private:
+    static constexpr unsigned char kNone = 0;
+    static constexpr unsigned char kNoKatakana = 1;
+    static constexpr unsigned char kAllKatakana = 2;
+    static constexpr unsigned char kSomeKatakana = 3;
+
+    bool IsBreak(uint32_t i) const {
+        const uint32_t row = grammar_.GrammarRowOfScanRow(i & ~0xFFu);
+        const uint32_t kind = grammar_.EntryAt(row, static_cast<unsigned char>(i)).kind;
+        return i >= 256 && kind != ByteGrammar::kFinal && kind != ByteGrammar::kLead;
+    }
+
+    void Visit(uint32_t scanRow, uint32_t accumulated) {
+        const uint32_t row = grammar_.GrammarRowOfScanRow(scanRow);
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const ByteGrammar::Entry& e = grammar_.EntryAt(row, static_cast<unsigned char>(byte));
+            if (e.kind == ByteGrammar::kLead) {
+                const uint32_t next =
+                    grammar_.ScanTable()[scanRow + byte] & ByteGrammar::kScanRowMask;
+                Visit(next, accumulated + e.mult * byte + e.base);
+            } else if (e.kind == ByteGrammar::kFinal) {
+                const bool katakana =
+                    DecodesToHalfwidthKatakana(*encoding_, e.base + accumulated + byte);
+                unsigned char& seen = seen_[scanRow + byte];
+                const unsigned char now = katakana ? kAllKatakana : kNoKatakana;
+                seen = seen == kNone || seen == now ? now : kSomeKatakana;
+            }
+        }
+    }
+
+    const TableDrivenEncoding* encoding_;
+    const ByteGrammar& grammar_;
+    std::vector<unsigned char> seen_;
+    std::vector<uint16_t> table_;
+};
+
+const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
+    // Built once per encoding, on the first detector that needs it.
+    static const KatakanaScanTable shiftJis(
+        static_cast<const TableDrivenEncoding&>(ExternalEncoding::ShiftJIS()));
+    static const KatakanaScanTable cp932(
+        static_cast<const TableDrivenEncoding&>(ExternalEncoding::CP932()));
+    static const KatakanaScanTable eucJp(
+        static_cast<const TableDrivenEncoding&>(ExternalEncoding::EUCPkdFmtJapanese()));
+    if (accessor == &ExternalEncoding::ShiftJIS) return shiftJis;
+    if (accessor == &ExternalEncoding::CP932) return cp932;
+    return eucJp;
+}
+
+const uint16_t* KatakanaScanFor(const TableDrivenEncoding& encoding) {
+    for (ExternalEncoding& (*accessor)() : {&ExternalEncoding::ShiftJIS, &ExternalEncoding::CP932,
+                                            &ExternalEncoding::EUCPkdFmtJapanese}) {
+        const KatakanaScanTable& table = KatakanaScanOf(accessor);
+        if (table.Encoding() == &encoding) return table.Table();
+    }
+    return nullptr;
+}
+
+// Whether every byte below 0x80 read in the initial state is a code of its own that changes no
+// count, so that a block of them there can be passed over.
+bool AsciiIsPlain(const uint16_t* table) {
+    for (uint32_t byte = 0; byte < 0x80; ++byte) {
+        if ((table[byte] & ~ByteGrammar::kScanFinal) != 0) return false;
+    }
+    return true;
+}
+
+// Several stretches of the input are scanned in step, so that the processor overlaps the
+// table loads of one stretch with those of the others instead of waiting on one chain.
+constexpr int kLanes = 4;
+// How far past an even cut a byte that resets every state is looked for.
+constexpr std::ptrdiff_t kSyncSearch = 256;
+
+struct Lane {
+    const unsigned char* p;
+    const unsigned char* end;
+    uint32_t row;
+};
+
+struct ScanCounts {
+    int32_t illegal = 0;
+    int32_t katakana = 0;
+};
+
+}  // namespace
+
+ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding)
+    : ByteGrammarDetector(forEncoding, false) {}
+
+ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding, bool countKatakana)
+    : ExternalEncodingDetector(forEncoding, 0),
+      tableEncoding(forEncoding),
+      countKatakana_(countKatakana) {
+    const ByteGrammar& grammar = forEncoding.Grammar();
+    if (!grammar.HasScanTable()) return;
+    scan_ = countKatakana ? KatakanaScanFor(forEncoding) : grammar.ScanTable();
+    asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
+}
+
+bool ByteGrammarDetector::IsHalfwidthKatakana(uint32_t code) const {
+    return DecodesToHalfwidthKatakana(tableEncoding, code);
+}
+
+void ByteGrammarDetector::ExamineBytes(const unsigned char* bufferStart,
+                                       const unsigned char* firstNew, const unsigned char* end) {
+    if (scan_ != nullptr)
+        Scan(bufferStart, firstNew, end);
+    else
+        StepEachByte(firstNew, end);
+}
+
+// The reference reading, for grammars too large for a scan table.
+void ByteGrammarDetector::StepEachByte(const unsigned char* firstNew, const unsigned char* end) {
     const ByteGrammar& grammar = tableEncoding.Grammar();
     for (const unsigned char* p = firstNew; p < end;) {
-        if (asciiIsPlain_ && state.Initial()) {
-            p = detail::SkipAscii(p, end);
-            if (p == end) break;
-        }
         const bool midSequence = !state.Initial();
         uint32_t code = 0;
         const int32_t kind = grammar.Step(state, *p, code);
         if (kind == ByteGrammar::kFinal) {
-            CodeCompleted(code);
+            if (countKatakana_ && IsHalfwidthKatakana(code)) --tieBreaker;
         } else if (kind != ByteGrammar::kLead) {
             --score;
             // The byte that broke a sequence starts afresh.
@@ -44,16 +173,141 @@ void ByteGrammarDetector::ExamineBytes(const unsigned char*, const unsigned char
     }
 }
 
+namespace {
+
+// The code of the sequence that the byte at `p` completes, read back over its lead bytes.
+bool CompletedCode(const ByteGrammar& grammar, const unsigned char* bufferStart,
+                   const unsigned char* p, uint32_t row, uint32_t& code) {
+    const uint32_t depth = grammar.DepthOfScanRow(row);
+    if (static_cast<uint32_t>(p - bufferStart) < depth) return false;
+    return grammar.IndexOfSequence(p - depth, p + 1, code) == depth + 1;
+}
+
+template <bool kKatakana, typename Maybe>
+inline uint32_t StepByte(const uint16_t* table, uint32_t row, const unsigned char* p,
+                         ScanCounts& counts, Maybe& maybe) {
+    const uint32_t entry = table[row | *p];
+    counts.illegal += static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 3);
+    if (kKatakana) {
+        counts.katakana += static_cast<int32_t>((entry & kAlwaysKatakana) != 0);
+        if ((entry & kMaybeKatakana) != 0) counts.katakana += maybe(p, row);
+    }
+    return entry & ByteGrammar::kScanRowMask;
+}
+
+template <bool kKatakana, typename Maybe>
+uint32_t ScanLanes(const uint16_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
+                   const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
+                   Maybe& maybe) {
+    // Cut at bytes that reset every state, so each lane after the first starts from the
+    // initial state exactly where the whole scan would be in it.
+    Lane lanes[kLanes];
+    const std::ptrdiff_t length = end - firstNew;
+    const unsigned char* cut = firstNew;
+    for (int i = 0; i < kLanes; ++i) {
+        lanes[i].p = cut;
+        lanes[i].row = cut == firstNew ? row : 0;
+        const unsigned char* next = end;
+        if (i + 1 < kLanes) {
+            const unsigned char* even = firstNew + length / kLanes * (i + 1);
+            const unsigned char* limit = end - even > kSyncSearch ? even + kSyncSearch : end;
+            next = cut;
+            for (const unsigned char* q = even > cut ? even : cut; q < limit; ++q) {
+                if (grammar.IsSyncByte(*q)) {
+                    next = q + 1;
+                    break;
+                }
+            }
+        }
+        lanes[i].end = next;
+        cut = next;
+    }
+    bool nonEmpty[kLanes];
+    for (int i = 0; i < kLanes; ++i)
+        nonEmpty[i] = lanes[i].end > lanes[i].p;
+    constexpr std::ptrdiff_t kBlock = 16;
+    const unsigned char* p[kLanes];
+    uint32_t rows[kLanes];
+    for (int i = 0; i < kLanes; ++i) {
+        p[i] = lanes[i].p;
+        rows[i] = lanes[i].row;
+    }
+    for (;;) {
+        bool room = true;
+        for (int i = 0; i < kLanes; ++i)
+            room = room && lanes[i].end - p[i] >= kBlock;
+        if (!room) break;
+        bool skip[kLanes];
+        bool anySkip = false;
+        for (int i = 0; i < kLanes; ++i) {
+            skip[i] = asciiIsPlain && rows[i] == 0 && detail::IsAscii16(p[i]);
+            anySkip = anySkip || skip[i];
+        }
+        if (!anySkip) {
+            // Byte j of every lane, then byte j + 1: the lanes' chains overlap.
+            for (std::ptrdiff_t j = 0; j < kBlock; ++j) {
+                for (int i = 0; i < kLanes; ++i)
+                    rows[i] = StepByte<kKatakana>(table, rows[i], p[i] + j, counts, maybe);
+            }
+        } else {
+            for (int i = 0; i < kLanes; ++i) {
+                if (skip[i]) continue;
+                for (std::ptrdiff_t j = 0; j < kBlock; ++j)
+                    rows[i] = StepByte<kKatakana>(table, rows[i], p[i] + j, counts, maybe);
+            }
+        }
+        for (int i = 0; i < kLanes; ++i)
+            p[i] += kBlock;
+    }
+    for (int i = 0; i < kLanes; ++i) {
+        lanes[i].p = p[i];
+        lanes[i].row = rows[i];
+    }
+    uint32_t last = row;
+    for (int i = 0; i < kLanes; ++i) {
+        Lane& lane = lanes[i];
+        for (; lane.p < lane.end; ++lane.p)
+            lane.row = StepByte<kKatakana>(table, lane.row, lane.p, counts, maybe);
+        if (nonEmpty[i]) last = lane.row;
+    }
+    return last;
+}
+
+}  // namespace
+
+void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned char* firstNew,
+                               const unsigned char* end) {
+    const ByteGrammar& grammar = tableEncoding.Grammar();
+    ScanCounts counts;
+    auto maybe = [&](const unsigned char* p, uint32_t row) -> int32_t {
+        uint32_t code = 0;
+        return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
+    };
+    const uint32_t row = countKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
+                                                          asciiIsPlain_, counts, maybe)
+                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
+                                                           asciiIsPlain_, counts, maybe);
+    score -= counts.illegal;
+    tieBreaker -= counts.katakana;
+    // Leave the state as stepping each byte would: the row, and what the lead bytes of the
+    // unfinished sequence contribute to its code.
+    scanRow_ = row;
+    state = ByteGrammarState();
+    const uint32_t depth = grammar.DepthOfScanRow(row);
+    if (depth == 0) return;
+    if (static_cast<uint32_t>(end - bufferStart) < depth) {
+        state.row = grammar.GrammarRowOfScanRow(row);
+        return;
+    }
+    uint32_t code = 0;
+    for (const unsigned char* p = end - depth; p < end; ++p)
+        grammar.Step(state, *p, code);
+}
+
 void ByteGrammarDetector::EndOfInput(const unsigned char*, const unsigned char*) {
     if (!state.Initial()) --score;
     state = ByteGrammarState();
-}
-
-void ByteGrammarDetector::CodeCompleted(uint32_t) {}
-
-void KatakanaCountingDetector::CodeCompleted(uint32_t code) {
-    ky_wchar unit = 0;
-    if (tableEncoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F) --tieBreaker;
+    scanRow_ = 0;
 }
 
 // The detectors of the table-driven encodings; the three Japanese encodings with halfwidth

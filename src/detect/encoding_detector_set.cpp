@@ -59,11 +59,30 @@ const ExternalEncoding* EncodingDetectorSet::Examine(const unsigned char* first,
     bytes_.insert(bytes_.end(), first, end);
     examined_ += static_cast<uint64_t>(end - first);
     const unsigned char* start = bytes_.data();
+    return Judge(start, start + old, start + bytes_.size());
+}
+
+const ExternalEncoding& EncodingDetectorSet::DecideWhole(const unsigned char* first,
+                                                         const unsigned char* end) {
+    if (decided_) return *chosen_;
+    if (examined_ != 0 || !bytes_.empty()) {
+        Examine(first, end);
+        return DecideAtEnd();
+    }
+    if (first == end) return Settle(first, end);
+    examined_ = static_cast<uint64_t>(end - first);
+    const ExternalEncoding* chosen = Judge(first, first, end);
+    return chosen != nullptr ? *chosen : Settle(first, end);
+}
+
+const ExternalEncoding* EncodingDetectorSet::Judge(const unsigned char* start,
+                                                   const unsigned char* firstNew,
+                                                   const unsigned char* end) {
     int32_t highest = std::numeric_limits<int32_t>::min();
     int leaders = 0;
     const ExternalEncodingDetector* leader = nullptr;
     for (ExternalEncodingDetector* detector : detectors_) {
-        detector->ExamineBytes(start, start + old, start + bytes_.size());
+        detector->ExamineBytes(start, firstNew, end);
         if (leader == nullptr || detector->GetScore() > highest) {
             highest = detector->GetScore();
             leader = detector;
@@ -81,11 +100,15 @@ const ExternalEncoding* EncodingDetectorSet::Examine(const unsigned char* first,
 
 const ExternalEncoding& EncodingDetectorSet::DecideAtEnd() {
     if (decided_) return *chosen_;
-    const unsigned char* start = bytes_.data();
+    return Settle(bytes_.data(), bytes_.data() + bytes_.size());
+}
+
+const ExternalEncoding& EncodingDetectorSet::Settle(const unsigned char* start,
+                                                    const unsigned char* end) {
     int32_t highest = std::numeric_limits<int32_t>::min();
     bool any = false;
     for (ExternalEncodingDetector* detector : detectors_) {
-        detector->EndOfInput(start, start + bytes_.size());
+        detector->EndOfInput(start, end);
         if (!any || detector->GetScore() > highest) highest = detector->GetScore();
         any = true;
     }

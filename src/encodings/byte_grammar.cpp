@@ -51,6 +51,61 @@ ByteGrammar::ByteGrammar(ByteGrammarRecord* records) : records_(records) {
     hasLeadBytes_ = false;
     for (uint32_t b = 0; b < 256; ++b)
         hasLeadBytes_ = hasLeadBytes_ || table_[b].kind == kLead;
+    BuildScanTable();
+}
+
+void ByteGrammar::BuildScanTable() {
+    // Number the pairs of state and depth that lead bytes reach, breadth first from the
+    // initial state; the grammar has no cycle of lead bytes, so this ends.
+    scanRows_.assign(1, 0);
+    scanDepths_.assign(1, 0);
+    std::vector<uint32_t> leadTo;  // per scan state and byte: the next scan state of a lead
+    for (uint32_t k = 0; k < scanRows_.size(); ++k) {
+        if (scanRows_.size() > kMostScanStates) {
+            scanRows_.clear();
+            scanDepths_.clear();
+            return;
+        }
+        leadTo.resize((k + 1) * 256, 0);
+        for (uint32_t b = 0; b < 256; ++b) {
+            const Entry& e = table_[scanRows_[k] + b];
+            if (e.kind != kLead) continue;
+            uint32_t next = 0;
+            while (next < scanRows_.size() &&
+                   (scanRows_[next] != e.row || scanDepths_[next] != scanDepths_[k] + 1))
+                ++next;
+            if (next == scanRows_.size()) {
+                scanRows_.push_back(e.row);
+                scanDepths_.push_back(scanDepths_[k] + 1);
+            }
+            leadTo[k * 256 + b] = next;
+        }
+    }
+    const uint32_t states = static_cast<uint32_t>(scanRows_.size());
+    if (states > kMostScanStates) {
+        scanRows_.clear();
+        scanDepths_.clear();
+        return;
+    }
+    const auto plain = [&](uint32_t k, uint32_t byte) -> uint16_t {
+        const Entry& e = table_[scanRows_[k] + byte];
+        if (e.kind == kFinal) return kScanFinal;
+        if (e.kind == kLead) return static_cast<uint16_t>(leadTo[k * 256 + byte] * 256);
+        return 1u << kScanIllegalShift;
+    };
+    scan_.resize(states * 256);
+    for (uint32_t b = 0; b < 256; ++b)
+        syncBytes_[b] = true;
+    for (uint32_t k = 0; k < states; ++k) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t kind = table_[scanRows_[k] + b].kind;
+            uint16_t entry = plain(k, b);
+            if (k != 0 && kind != kFinal && kind != kLead)
+                entry = static_cast<uint16_t>(plain(0, b) + (1u << kScanIllegalShift));
+            scan_[k * 256 + b] = entry;
+            if ((entry & kScanRowMask) != 0) syncBytes_[b] = false;
+        }
+    }
 }
 
 uint32_t ByteGrammar::StateOfRecord(int32_t index) const {

@@ -1,6 +1,8 @@
 // The detectors of the table-driven encodings: the bytes stepped through the encoding's grammar.
 #pragma once
 
+#include <cstdint>
+
 #include <varnel/detect/external_encoding_detector.h>
 #include <varnel/encodings/table_driven_encoding.h>
 
@@ -19,14 +21,26 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     void EndOfInput(const unsigned char* bufferStart, const unsigned char* end) override;
 
   protected:
-    // Called with each completed code; where every 7-bit byte is a code of its own that is
-    // not a halfwidth katakana, runs of them are passed over without a call.
-    virtual void CodeCompleted(uint32_t code);
+    // For the katakana-counting detector: each completed code that decodes to a halfwidth
+    // katakana lowers the tie-breaker by 1.
+    ByteGrammarDetector(const TableDrivenEncoding& forEncoding, bool countKatakana);
 
     const TableDrivenEncoding& tableEncoding;
     ByteGrammarState state;
 
   private:
+    void StepEachByte(const unsigned char* firstNew, const unsigned char* end);
+    void Scan(const unsigned char* bufferStart, const unsigned char* firstNew,
+              const unsigned char* end);
+    bool IsHalfwidthKatakana(uint32_t code) const;
+
+    bool countKatakana_;
+    // The grammar's scan table, or for a katakana-counting detector the same entries with
+    // bit 14 marking a code that is always a halfwidth katakana and bit 15 one that may be;
+    // null where the grammar has no scan table.
+    const uint16_t* scan_ = nullptr;
+    // Where the scan stands between calls: the scan row of `state`.
+    uint32_t scanRow_ = 0;
     bool asciiIsPlain_ = false;
 };
 
@@ -36,10 +50,7 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
 class KatakanaCountingDetector final : public ByteGrammarDetector {
   public:
     explicit KatakanaCountingDetector(const TableDrivenEncoding& forEncoding)
-        : ByteGrammarDetector(forEncoding) {}
-
-  protected:
-    void CodeCompleted(uint32_t code) override;
+        : ByteGrammarDetector(forEncoding, true) {}
 };
 
 }  // namespace varnel

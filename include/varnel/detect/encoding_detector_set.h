@@ -53,6 +53,10 @@ class EncodingDetectorSet final : public VarnelActor {
     const ExternalEncoding* Examine(const unsigned char* first, const unsigned char* end);
     // The end of the input: always decides.
     const ExternalEncoding& DecideAtEnd();
+    // [first, end) as the whole input, examined where it lies: one arrival, then the end if
+    // that did not decide. Nothing is copied, so the set keeps no bytes for a decoder; for a
+    // set that has examined nothing yet.
+    const ExternalEncoding& DecideWhole(const unsigned char* first, const unsigned char* end);
 
     bool Decided() const { return decided_; }
     const ExternalEncoding& Chosen() const { return *chosen_; }
@@ -68,6 +72,9 @@ class EncodingDetectorSet final : public VarnelActor {
     void MakeDetectors();
     void DeleteDetectors();
     void PrintMessages(const char* verb, bool withTieBreakers) const;
+    const ExternalEncoding* Judge(const unsigned char* start, const unsigned char* firstNew,
+                                  const unsigned char* end);
+    const ExternalEncoding& Settle(const unsigned char* start, const unsigned char* end);
 
     const AutoDetectEncoding& encoding_;
     VarnelAllocator& allocator_;

@@ -77,6 +77,29 @@ class ByteGrammar final {
 
     const Entry& EntryAt(uint32_t row, unsigned char byte) const { return table_[row + byte]; }
 
+    // The step of a reader that reads a byte which breaks an unfinished sequence afresh from
+    // the initial state, as the decoders do, packed for scanning. A scan state is a grammar
+    // state together with how many lead bytes led to it, so that a scanner always knows where
+    // the sequence it is in began. One entry per scan state and byte: bits 0-11 hold the next
+    // scan row (256 times the next scan state; 0 is the initial state), bits 12-13 how many
+    // illegal bytes the step finds (a broken sequence counts 1, the byte read afresh may count
+    // 1 more), bit 14 that a code completes. Only grammars with at most kMostScanStates scan
+    // states have the table; see HasScanTable.
+    static constexpr uint32_t kMostScanStates = 16;
+    static constexpr uint16_t kScanRowMask = 0x0FFF;
+    static constexpr int kScanIllegalShift = 12;
+    static constexpr uint16_t kScanFinal = 0x4000;
+    bool HasScanTable() const { return !scan_.empty(); }
+    const uint16_t* ScanTable() const { return scan_.data(); }
+    uint32_t CountScanStates() const { return static_cast<uint32_t>(scanDepths_.size()); }
+    // How many lead bytes lead to the scan state of `scanRow`.
+    uint32_t DepthOfScanRow(uint32_t scanRow) const { return scanDepths_[scanRow / 256]; }
+    // The grammar row (as in ByteGrammarState) of the scan state of `scanRow`.
+    uint32_t GrammarRowOfScanRow(uint32_t scanRow) const { return scanRows_[scanRow / 256]; }
+    // Whether the byte leaves every state for the initial one, so that scanning can begin
+    // afresh after it whatever came before.
+    bool IsSyncByte(unsigned char byte) const { return syncBytes_[byte]; }
+
     // Dense codes run from 0 to CountCodes() - 1.
     uint32_t CountCodes() const { return codes_; }
     const ByteGrammarRecord* Records() const { return records_; }
@@ -96,6 +119,7 @@ class ByteGrammar final {
   private:
     uint32_t CountState(uint32_t first, int depth);
     uint32_t StateOfRecord(int32_t index) const;
+    void BuildScanTable();
 
     ByteGrammarRecord* records_;
     uint32_t recordCount_ = 0;
@@ -104,6 +128,11 @@ class ByteGrammar final {
     // First record of each state, in order of appearance.
     std::vector<uint32_t> stateStarts_;
     std::vector<Entry> table_;
+    std::vector<uint16_t> scan_;
+    // Per scan state: the grammar row and the depth.
+    std::vector<uint32_t> scanRows_;
+    std::vector<uint32_t> scanDepths_;
+    bool syncBytes_[256] = {};
 };
 
 // The grammar of every single-byte encoding: each byte is a sequence of its own, its code the

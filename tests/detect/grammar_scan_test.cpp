@@ -1,0 +1,160 @@
+// The grammar detectors scan several stretches at once from a packed table and pass over
+// ASCII blocks; this checks them against a plain byte-by-byte reading of the same rule, on
+// real text in every CJK encoding and on random bytes, whole, cut at every place and fed one
+// byte at a time.
+#include <varnel/detect/detect.h>
+#include <varnel/encodings/encodings.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Standing {
+    int32_t score = 0;
+    int32_t tieBreaker = 0;
+    bool operator==(const Standing& o) const {
+        return score == o.score && tieBreaker == o.tieBreaker;
+    }
+};
+
+// The rule read one byte at a time: an illegal byte costs 1; a byte that breaks a sequence
+// costs 1 and is read again from the initial state; an unfinished sequence at the end costs 1;
+// with `katakana`, each code decoding to U+FF61-U+FF9F lowers the tie-breaker.
+Standing Reference(const TableDrivenEncoding& encoding, const Bytes& bytes, bool katakana) {
+    const ByteGrammar& grammar = encoding.Grammar();
+    ByteGrammarState state;
+    Standing standing;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const bool mid = !state.Initial();
+        uint32_t code = 0;
+        const int32_t kind = grammar.Step(state, bytes[i], code);
+        if (kind == ByteGrammar::kFinal) {
+            ky_wchar unit = 0;
+            if (katakana && encoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F)
+                --standing.tieBreaker;
+        } else if (kind != ByteGrammar::kLead) {
+            --standing.score;
+            if (mid) continue;
+        }
+        ++i;
+    }
+    if (!state.Initial()) --standing.score;
+    return standing;
+}
+
+struct DeleteDetector {
+    void operator()(ExternalEncodingDetector* d) const { delete d; }
+};
+
+// The detector's standing after the bytes arrive in pieces of the given sizes (the last piece
+// takes the rest) and the input ends.
+Standing Detected(const ExternalEncoding& encoding, const Bytes& bytes,
+                  const std::vector<std::size_t>& pieces) {
+    alignas(std::max_align_t) unsigned char arena[256];
+    LinearAllocator allocator(arena, sizeof arena);
+    std::unique_ptr<ExternalEncodingDetector, DeleteDetector> detector(
+        encoding.CreateEncodingDetector(allocator));
+    std::size_t done = 0;
+    for (std::size_t piece : pieces) {
+        const std::size_t next = std::min(bytes.size(), done + piece);
+        detector->ExamineBytes(bytes.data(), bytes.data() + done, bytes.data() + next);
+        done = next;
+    }
+    detector->ExamineBytes(bytes.data(), bytes.data() + done, bytes.data() + bytes.size());
+    detector->EndOfInput(bytes.data(), bytes.data() + bytes.size());
+    return {detector->GetScore(), detector->GetTieBreaker()};
+}
+
+Bytes ReadSample(const std::string& name) {
+    std::ifstream file(std::string(VARNEL_SAMPLES_DIR) + "/encoded/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<Bytes> Inputs() {
+    std::vector<Bytes> inputs;
+    for (const char* name :
+         {"japanese.shift_jis.txt", "japanese-od-help.cp932.txt", "japanese.euc-jp.txt",
+          "japanese.iso-2022-jp.txt", "chinese-simplified.gb2312.txt",
+          "chinese-traditional.big5.txt", "korean.euc-kr.txt", "latin.iso-8859-1.txt"}) {
+        inputs.push_back(ReadSample(name));
+        EXPECT_FALSE(inputs.back().empty()) << name;
+    }
+    // Random bytes, mostly high, with runs of ASCII so that the ASCII blocks are both passed
+    // over and cut into.
+    std::mt19937 random(15);
+    Bytes noise;
+    for (int run = 0; run < 2000; ++run) {
+        const bool ascii = random() % 3 == 0;
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            noise.push_back(static_cast<unsigned char>(ascii ? random() % 0x80 : random()));
+    }
+    inputs.push_back(noise);
+    // Halfwidth katakana as Shift_JIS single bytes and EUC-JP pairs, between ideographs.
+    Bytes kana;
+    for (int i = 0; i < 500; ++i) {
+        const unsigned char k = static_cast<unsigned char>(0xA1 + i % 63);
+        for (unsigned char b : {static_cast<unsigned char>(0x8E), k, k,
+                                static_cast<unsigned char>(0xB0), static_cast<unsigned char>(0xA1),
+                                static_cast<unsigned char>('a'), static_cast<unsigned char>(0x8F),
+                                static_cast<unsigned char>(0xB0), static_cast<unsigned char>(0xA1)})
+            kana.push_back(b);
+    }
+    inputs.push_back(kana);
+    return inputs;
+}
+
+struct Candidate {
+    ExternalEncoding& (*encoding)();
+    bool katakana;
+};
+
+const Candidate kCandidates[] = {
+    {ExternalEncoding::ShiftJIS, true},
+    {ExternalEncoding::CP932, true},
+    {ExternalEncoding::EUCPkdFmtJapanese, true},
+    {ExternalEncoding::GB2312, false},
+    {ExternalEncoding::Big5, false},
+    {ExternalEncoding::EUCKR, false},
+};
+
+TEST(GrammarScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
+    const std::vector<Bytes> inputs = Inputs();
+    std::mt19937 random(7);
+    for (const Candidate& c : kCandidates) {
+        const auto& encoding = static_cast<const TableDrivenEncoding&>(c.encoding());
+        SCOPED_TRACE(encoding.Name());
+        for (std::size_t n = 0; n < inputs.size(); ++n) {
+            SCOPED_TRACE("input " + std::to_string(n));
+            const Bytes& bytes = inputs[n];
+            const Standing expected = Reference(encoding, bytes, c.katakana);
+            EXPECT_EQ(Detected(encoding, bytes, {}), expected) << "whole";
+            std::vector<std::size_t> pieces;
+            for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
+                pieces.push_back(1 + random() % 700);
+            EXPECT_EQ(Detected(encoding, bytes, pieces), expected) << "random pieces";
+            // Every cut of the first 600 bytes into two arrivals, and one byte at a time.
+            const Bytes head(bytes.begin(),
+                             bytes.begin() + std::min<std::size_t>(600, bytes.size()));
+            const Standing headExpected = Reference(encoding, head, c.katakana);
+            for (std::size_t cut = 0; cut <= head.size(); ++cut)
+                ASSERT_EQ(Detected(encoding, head, {cut}), headExpected) << "cut at " << cut;
+            EXPECT_EQ(Detected(encoding, head, std::vector<std::size_t>(head.size(), 1)),
+                      headExpected)
+                << "one byte at a time";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
