@@ -1,8 +1,79 @@
 #include <varnel/encodings/utf7_decoder.h>
 
+#include <cstring>
+
 #include "encodings/utf7_tables.h"
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
 
 namespace varnel {
+namespace {
+
+// Room the byte-by-byte step wants before each byte. The faster steps below keep to it: they
+// only run where every byte they take would have found this much room, so they stop where the
+// byte-by-byte loop stops and report kOutputFull at the same place.
+constexpr std::ptrdiff_t kStepRoom = 4;
+
+inline bool IsDirect(unsigned char byte) {
+    return byte < 0x80 && byte != '+';
+}
+
+#if defined(VARNEL_SSE2_STEPS)
+constexpr std::ptrdiff_t kDirectBlock = 16;
+
+// Widens the 16 bytes at `p` into `o` (units past the direct ones are scratch inside the room)
+// and returns how many of them, from the first, stand for themselves.
+inline int WidenDirect(const unsigned char* p, ky_wchar* o) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    const __m128i plus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, plus)));
+    return stops == 0 ? 16 : __builtin_ctz(stops);
+}
+#else
+constexpr std::ptrdiff_t kDirectBlock = 8;
+
+inline int WidenDirect(const unsigned char* p, ky_wchar* o) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    constexpr uint64_t kPlus = 0x2B2B2B2B2B2B2B2Bull;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // The top bit of each byte of `other` is set where the byte is not "+" (exact per byte:
+    // the sum of the low seven bits never carries into the next byte).
+    const uint64_t x = word ^ kPlus;
+    const uint64_t other = ((x & kLow7) + kLow7) | x;
+    const bool allDirect = ((word | ~other) & kHigh) == 0;
+    for (int i = 0; i < 8; ++i)
+        o[i] = p[i];
+    if (allDirect) return 8;
+    int count = 0;
+    while (IsDirect(p[count]))
+        ++count;
+    return count;
+}
+#endif
+
+// Copies the direct characters at `in`; stops before the first other byte, at the end of the
+// input, or where the room runs short.
+void CopyDirect(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                const ky_wchar* outEnd) {
+    while (inEnd - in >= kDirectBlock && outEnd - out >= kDirectBlock - 1 + kStepRoom) {
+        const int count = WidenDirect(in, out);
+        in += count;
+        out += count;
+        if (count < kDirectBlock) return;
+    }
+    while (in != inEnd && outEnd - out >= kStepRoom && IsDirect(*in))
+        *out++ = *in++;
+}
+
+}  // namespace
 
 bool UTF7Decoder::CloseRun() {
     inBase64_ = false;
@@ -16,27 +87,66 @@ bool UTF7Decoder::CloseRun() {
     return true;
 }
 
+void UTF7Decoder::DecodeBase64(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                               const ky_wchar* outEnd) {
+    const int8_t* const value = detail::kUTF7Tables.base64Value.data();
+    // Pending bits at the top of 64, so four characters fit on top of the 15 that may wait.
+    uint64_t bits = static_cast<uint64_t>(bits_) << 32;
+    uint32_t count = bitCount_;
+    const unsigned char* p = in;
+    // Four characters give one or two units: with the room each byte wants, six units.
+    while (inEnd - p >= 4 && outEnd - out >= 2 + kStepRoom) {
+        const int32_t a = value[p[0]];
+        const int32_t b = value[p[1]];
+        const int32_t c = value[p[2]];
+        const int32_t d = value[p[3]];
+        if ((a | b | c | d) < 0) break;
+        const auto group = static_cast<uint64_t>((a << 18) | (b << 12) | (c << 6) | d);
+        bits |= group << (40 - count);
+        count += 24;
+        out[0] = static_cast<ky_wchar>(bits >> 48);
+        out[1] = static_cast<ky_wchar>(bits >> 32);
+        const uint32_t units = count >= 32 ? 2 : 1;
+        out += units;
+        bits <<= 16 * units;
+        count -= 16 * units;
+        unitProduced_ = true;
+        p += 4;
+    }
+    while (p != inEnd && outEnd - out >= kStepRoom) {
+        const int32_t v = value[*p];
+        if (v < 0) break;
+        ++p;
+        bits |= static_cast<uint64_t>(v) << (58 - count);
+        count += 6;
+        if (count < 16) continue;
+        *out++ = static_cast<ky_wchar>(bits >> 48);
+        bits <<= 16;
+        count -= 16;
+        unitProduced_ = true;
+    }
+    if (p != in) justShifted_ = false;
+    bits_ = static_cast<uint32_t>(bits >> 32);
+    bitCount_ = count;
+    in = p;
+}
+
 int32_t UTF7Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
-        if (outEnd - out < 4) return kOutputFull;
+        if (outEnd - out < kStepRoom) return kOutputFull;
+        // The whole stretch of one mode first; the byte after it (a mode change, a problem or
+        // a byte the room did not reach) goes through the exact step below.
+        if (inBase64_)
+            DecodeBase64(in, inEnd, out, outEnd);
+        else
+            CopyDirect(in, inEnd, out, outEnd);
+        if (in == inEnd) return kInputExhausted;
+        if (outEnd - out < kStepRoom) return kOutputFull;
         const unsigned char byte = *in;
         if (inBase64_) {
-            const int value = detail::UTF7Base64Value(byte);
-            if (value >= 0) {
-                ++in;
-                bits_ |= static_cast<uint32_t>(value) << (26 - bitCount_);
-                bitCount_ += 6;
-                justShifted_ = false;
-                if (bitCount_ >= 16) {
-                    *out++ = static_cast<ky_wchar>(bits_ >> 16);
-                    bits_ <<= 16;
-                    bitCount_ -= 16;
-                    unitProduced_ = true;
-                }
-                continue;
-            }
+            // DecodeBase64 took every base64 character the room allowed: this byte ends the run.
             if (byte == '-') {
                 ++in;
                 if (justShifted_) {

@@ -17,18 +17,25 @@ inline constexpr char kUTF7DirectCharacters[] =
 inline constexpr char kUTF7OptionalDirectCharacters[] = "!\"#$%&*;<=>@[]^_`{|}";
 
 struct UTF7Tables {
-    // The base64 value of each 7-bit byte, or -1.
-    std::array<int8_t, 128> base64Value{};
+    // The base64 value of each byte, or -1 (also for every byte above 0x7F), so that a decoder
+    // can look up several bytes and test them all with one sign test.
+    std::array<int8_t, 256> base64Value{};
     // Whether each unit below U+0080 must go into a base64 run: with the optional direct
     // characters written directly, and without.
     std::array<bool, 128> mustEncodeWithOptional{};
     std::array<bool, 128> mustEncode{};
+    // The directly written units again, for vector steps that classify 16 bytes with two
+    // nibble lookups: bit h of entry l is set when byte 0xhl is written directly. Bytes above
+    // 0x7F have h >= 8 and so never match.
+    std::array<uint8_t, 16> directByLowNibbleWithOptional{};
+    std::array<uint8_t, 16> directByLowNibble{};
 };
 
 constexpr UTF7Tables MakeUTF7Tables() {
     UTF7Tables tables;
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < 256; ++i)
         tables.base64Value[i] = -1;
+    for (int i = 0; i < 128; ++i) {
         tables.mustEncodeWithOptional[i] = true;
         tables.mustEncode[i] = true;
     }
@@ -44,6 +51,11 @@ constexpr UTF7Tables MakeUTF7Tables() {
         tables
             .mustEncodeWithOptional[static_cast<unsigned char>(kUTF7OptionalDirectCharacters[i])] =
             false;
+    for (int i = 0; i < 128; ++i) {
+        const auto bit = static_cast<uint8_t>(1u << (i >> 4));
+        if (!tables.mustEncodeWithOptional[i]) tables.directByLowNibbleWithOptional[i & 15] |= bit;
+        if (!tables.mustEncode[i]) tables.directByLowNibble[i & 15] |= bit;
+    }
     return tables;
 }
 
@@ -51,7 +63,7 @@ inline constexpr UTF7Tables kUTF7Tables = MakeUTF7Tables();
 
 // The base64 value of `byte`, or -1 (also for bytes above 0x7F).
 constexpr int UTF7Base64Value(unsigned char byte) {
-    return byte < 0x80 ? kUTF7Tables.base64Value[byte] : -1;
+    return kUTF7Tables.base64Value[byte];
 }
 
 }  // namespace detail

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/coder_driver.h"
 #include "support/iconv_reference.h"
@@ -216,6 +218,131 @@ TEST(UTF7AgainstIconv, EveryBmpUnitBothWays) {
     const auto theirs = test::IconvEncode("UTF-7", units);
     ASSERT_TRUE(theirs.has_value());
     EXPECT_EQ(Decode(*theirs), AsTrace(units));
+}
+
+// The coders take long stretches several bytes or units at a time and hand the bytes around
+// a mode change or a problem to the exact loop. Texts mixing long direct stretches, short and
+// long runs and every kind of malformed run must give what the exact loop alone gives: one
+// byte (unit) per call into the smallest room, which no multi-byte step can take.
+struct MixedTexts {
+    std::vector<Bytes> encoded;
+    std::vector<Units> text;
+
+    MixedTexts() {
+        const char* const byteFragments[] = {
+            "Die Datei wurde nicht gefunden, bitte erneut versuchen",
+            "x",
+            "+APw-",
+            "+AOQ-re",
+            "+ZeVnLIqe-",
+            "+ZeVnLIqeZeVnLIqeZeVnLIqeZeVnLIqeZeVnLIqeZeVnLIqe-",
+            "+ZeVnLIqeZeVnLIqeZeVnLIqeZeVnLIqe.",
+            "+-",
+            "--",
+            "+AGF-",
+            "+AGE",
+            "+A-",
+            "++-",
+            "+<",
+            "+AG\"",
+            "+ZeVnLIqf-",
+            "\xA4",
+            "+AGE\xA4",
+            "\\~\x01\t\n",
+            "+",
+        };
+        const std::vector<Units> unitFragments = {
+            {'f', 0xFC, 'r', ' '},
+            {'%', 's', ' ', '[', '=', ']'},
+            {0x65E5, 0x672C, 0x8A9E, 0x3067, 0x3059},
+            {0xBB, 'A', 0xAB},
+            {'+', '-', '+', 0x263A, '+', 'a'},
+            {0x263A, '-'},
+            {'\\', '~', 0x01, 0x7F, 0x80, 0xFFFF, 0},
+        };
+        const Units german = {'D', 'i', 'e', ' ', 'D', 'a', 't', 'e', 'i', ' ', 'w', 'u', 'r',
+                              'd', 'e', ' ', 'n', 'i', 'c', 'h', 't', ' ', 'g', 'e', 'f', 'u',
+                              'n', 'd', 'e', 'n', ',', ' ', 'b', 'i', 't', 't', 'e', '.', '\n'};
+        uint32_t seed = 12345;
+        const auto next = [&seed](uint32_t bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % bound;
+        };
+        for (int t = 0; t < 300; ++t) {
+            Bytes bytes;
+            Units units;
+            const uint32_t pieces = next(80);
+            for (uint32_t i = 0; i < pieces; ++i) {
+                const std::string piece = byteFragments[next(std::size(byteFragments))];
+                // Cut the direct stretch anywhere, so that every run starts in every lane.
+                const std::string head = byteFragments[0];
+                bytes.insert(bytes.end(), head.begin(), head.begin() + next(head.size()));
+                bytes.insert(bytes.end(), piece.begin(), piece.end());
+                const Units& unitPiece = unitFragments[next(unitFragments.size())];
+                units.insert(units.end(), german.begin(), german.begin() + next(german.size()));
+                units.insert(units.end(), unitPiece.begin(), unitPiece.end());
+            }
+            encoded.push_back(bytes);
+            text.push_back(units);
+        }
+    }
+};
+
+TEST(UTF7Decoder, BlockStepsAgreeWithTheExactLoop) {
+    static const MixedTexts texts;
+    for (const Bytes& bytes : texts.encoded) {
+        SCOPED_TRACE(std::string(bytes.begin(), bytes.end()));
+        const Trace exact = Decode(bytes, 1, 4);
+        EXPECT_EQ(Decode(bytes), exact);
+        for (const std::size_t room : {19, 20, 21, 23, 64})
+            EXPECT_EQ(Decode(bytes, 0, room), exact);
+        EXPECT_EQ(Decode(bytes, 17), exact);
+    }
+}
+
+TEST(UTF7Encoder, BlockStepsAgreeWithTheExactLoop) {
+    static const MixedTexts texts;
+    for (const Units& units : texts.text) {
+        const Trace exact = Encode(units, 1, 7);
+        EXPECT_EQ(Encode(units), exact);
+        for (const std::size_t room : {12, 13, 21, 22, 23, 64})
+            EXPECT_EQ(Encode(units, 0, room), exact);
+        EXPECT_EQ(Encode(units, 17), exact);
+        EXPECT_EQ(Encode(units, 0, 1024, true), Encode(units, 1, 7, true));
+        // And what is written reads back.
+        EXPECT_EQ(Decode(Bytes(exact.begin(), exact.end())), AsTrace(units));
+    }
+}
+
+// A coder reports a full output only when the next byte (unit) could not have its room: the
+// multi-byte steps never stop short of where the exact loop would.
+TEST(UTF7Coders, StopForRoomOnlyWhenTheStepRoomIsGone) {
+    static const MixedTexts texts;
+    for (std::size_t t = 0; t < texts.encoded.size(); ++t) {
+        for (const std::ptrdiff_t room : {20, 37}) {
+            UTF7Decoder decoder;
+            std::vector<ky_wchar> buffer(room);
+            const unsigned char* in = texts.encoded[t].data();
+            const unsigned char* end = in + texts.encoded[t].size();
+            while (in != end) {
+                ky_wchar* out = buffer.data();
+                if (decoder.Decode(in, end, out, buffer.data() + room) == kOutputFull) {
+                    ASSERT_LT(buffer.data() + room - out, 4);
+                }
+            }
+            UTF7Encoder encoder(false, true);
+            std::vector<unsigned char> bytes(room);
+            const ky_wchar* unit = texts.text[t].data();
+            const ky_wchar* unitsEnd = unit + texts.text[t].size();
+            while (unit != unitsEnd) {
+                unsigned char* out = bytes.data();
+                if (encoder.Encode(unit, unitsEnd, out, bytes.data() + room,
+                                   EncodeBudget::kUnlimited) == kOutputFull) {
+                    ASSERT_LT(bytes.data() + room - out, 7);
+                }
+            }
+        }
+    }
 }
 
 TEST(UTF7Encoding, VariantsConvertThroughTheirParents) {

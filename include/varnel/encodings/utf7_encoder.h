@@ -30,10 +30,20 @@ class UTF7Encoder final : public ExternalEncoder {
   private:
     // Writes the pending bits padded with zeros to whole base64 characters.
     void FlushBits(unsigned char*& out);
+    // Outside a run: copies the units written as themselves, 16 a step where the processor
+    // allows. Inside one: encodes the units that need it, three (eight characters) a step.
+    // Both stop before the first unit of the other kind, at the end of the input, or where
+    // the room runs short.
+    void CopyDirect(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    const unsigned char* outEnd) const;
+    void EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                   const unsigned char* outEnd);
 
     bool explicitMinus_;
     // Indexed by the units below U+0080: true where the unit must go into a run.
     const bool* mustEncode_;
+    // The same set as 16 rows of high-nibble bits, for the vector step.
+    const uint8_t* directByLowNibble_;
     uint32_t bits_ = 0;
     uint32_t bitCount_ = 0;
     bool inRun_ = false;
