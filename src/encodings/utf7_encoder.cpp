@@ -3,10 +3,11 @@
 #include "encodings/utf7_tables.h"
 #include "encodings/vector_steps.h"
 
-#if defined(VARNEL_X86_DISPATCHED_STEPS)
-#define VARNEL_UTF7_DIRECT_BLOCKS 1
-#include <tmmintrin.h>
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
 #endif
+
+#include <cstring>
 
 namespace varnel {
 namespace {
@@ -35,52 +36,60 @@ void CopyDirectUnits(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*&
         *out++ = static_cast<unsigned char>(*in++);
 }
 
-#if defined(VARNEL_UTF7_DIRECT_BLOCKS)
-constexpr std::ptrdiff_t kDirectBlock = 16;
+constexpr int kBlock = 16;
+// A block of units writes at most four bytes a unit ("+" and three characters; or a last
+// character, "-" and the unit), and its direct stretches are stored 16 bytes at once. With this
+// much room at the start of a block, every unit in it has the room of the unit-by-unit step.
+constexpr std::ptrdiff_t kBlockRoom = 4 * kBlock + kBlock;
 
-bool HasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
+// Writes each unit's low byte to `bytes` and returns a mask with bit i set when unit i must be
+// base64-encoded.
+inline uint32_t ClassifyUnits(const ky_wchar* p, unsigned char* bytes, const bool* mustEncode) {
+    uint32_t encode = 0;
+    for (int i = 0; i < kBlock; ++i) {
+        bytes[i] = static_cast<unsigned char>(p[i]);
+        encode |= static_cast<uint32_t>(NeedsEncoding(p[i], mustEncode)) << i;
+    }
+    return encode;
 }
 
-// Sixteen units a step: each is narrowed to a byte that keeps its low seven bits and has the
-// top bit set when the unit is U+0080 or above, and the bytes are classified with two nibble
-// lookups (`direct` has bit h of entry l set when byte 0xhl is written directly).
-__attribute__((target("ssse3"))) void CopyDirectBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
-                                                       unsigned char*& out,
-                                                       const unsigned char* outEnd,
-                                                       const uint8_t* direct) {
-    const __m128i lowNibbleTable = _mm_loadu_si128(reinterpret_cast<const __m128i*>(direct));
-    const __m128i highNibbleBit =
-        _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i low7 = _mm_set1_epi16(0x7F);
-    const __m128i above7 = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i high = _mm_set1_epi16(0x80);
-    const __m128i nibble = _mm_set1_epi8(0x0F);
+#if defined(VARNEL_SSE2_STEPS)
+// The same for the set the library's encodings write directly (letters, digits, "'(),-./:?",
+// space, tab, CR and LF), 16 units at once.
+inline uint32_t ClassifyUnitsWithoutOptional(const ky_wchar* p, unsigned char* bytes) {
     const __m128i zero = _mm_setzero_si128();
-    const auto narrow = [&](__m128i units) {
-        const __m128i wide =
-            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(units, above7), zero), high);
-        return _mm_or_si128(_mm_and_si128(units, low7), wide);
+    // Each unit as a byte that keeps its low seven bits, with the top bit set when the unit is
+    // U+0080 or above, so that no such unit falls into a range below.
+    const auto narrow = [zero](__m128i units) {
+        const __m128i wide = _mm_andnot_si128(
+            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), zero),
+            _mm_set1_epi16(0x80));
+        return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x7F)), wide);
     };
-    // Each unit wants the step's room before it, so a block runs only where the room outlasts it.
-    while (inEnd - in >= kDirectBlock && outEnd - out >= kDirectBlock - 1 + kStepRoom) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-        const __m128i bytes = _mm_packus_epi16(narrow(first), narrow(second));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        const __m128i rows = _mm_shuffle_epi8(lowNibbleTable, _mm_and_si128(bytes, nibble));
-        const __m128i columns =
-            _mm_shuffle_epi8(highNibbleBit, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-        const unsigned encoded = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(rows, columns), zero)));
-        const int count = encoded == 0 ? 16 : __builtin_ctz(encoded);
-        in += count;
-        out += count;
-        if (count < kDirectBlock) return;
-    }
+    const __m128i b =
+        _mm_packus_epi16(narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                         narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), b);
+    // first <= byte <= first + span, as an unsigned difference.
+    const auto within = [zero](__m128i x, char first, char span) {
+        return _mm_cmpeq_epi8(
+            _mm_subs_epu8(_mm_sub_epi8(x, _mm_set1_epi8(first)), _mm_set1_epi8(span)), zero);
+    };
+    const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 25);
+    const __m128i punctuation =
+        _mm_or_si128(within(b, '0', 10), _mm_or_si128(within(b, '\'', 2), within(b, ',', 3)));
+    const __m128i space =
+        _mm_or_si128(_mm_or_si128(is(b, ' '), is(b, '?')),
+                     _mm_or_si128(_mm_or_si128(is(b, '\t'), is(b, '\n')), is(b, '\r')));
+    const __m128i direct = _mm_or_si128(letter, _mm_or_si128(punctuation, space));
+    return static_cast<uint32_t>(_mm_movemask_epi8(direct)) ^ 0xFFFFu;
 }
 #endif
+
+inline int TrailingOnes(uint32_t mask) {
+    return __builtin_ctz(~mask);
+}
 
 }  // namespace
 
@@ -88,8 +97,7 @@ UTF7Encoder::UTF7Encoder(bool optionalDirect, bool explicitMinus)
     : explicitMinus_(explicitMinus),
       mustEncode_(optionalDirect ? detail::kUTF7Tables.mustEncodeWithOptional.data()
                                  : detail::kUTF7Tables.mustEncode.data()),
-      directByLowNibble_(optionalDirect ? detail::kUTF7Tables.directByLowNibbleWithOptional.data()
-                                        : detail::kUTF7Tables.directByLowNibble.data()) {}
+      optionalDirect_(optionalDirect) {}
 
 void UTF7Encoder::FlushBits(unsigned char*& out) {
     while (bitCount_ > 0) {
@@ -100,16 +108,78 @@ void UTF7Encoder::FlushBits(unsigned char*& out) {
     bits_ = 0;
 }
 
-void UTF7Encoder::CopyDirect(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
-                             const unsigned char* outEnd) const {
-#if defined(VARNEL_UTF7_DIRECT_BLOCKS)
-    static const bool blocks = HasSsse3();
-    if (blocks) {
-        CopyDirectBlocks(in, inEnd, out, outEnd, directByLowNibble_);
-        if (in != inEnd && NeedsEncoding(*in, mustEncode_)) return;
-    }
+uint32_t UTF7Encoder::Classify(const ky_wchar* p, unsigned char* bytes) const {
+#if defined(VARNEL_SSE2_STEPS)
+    if (!optionalDirect_) return ClassifyUnitsWithoutOptional(p, bytes);
 #endif
-    CopyDirectUnits(in, inEnd, out, outEnd, mustEncode_);
+    return ClassifyUnits(p, bytes, mustEncode_);
+}
+
+void UTF7Encoder::EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                               const unsigned char* outEnd) {
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    // Pending bits at the top of 64; fewer than six wait between units.
+    uint64_t bits = static_cast<uint64_t>(bits_) << 32;
+    uint32_t count = bitCount_;
+    bool inRun = inRun_;
+    while (inEnd - p >= kBlock && outEnd - o >= kBlockRoom) {
+        // Room for a 16-byte copy from any lane.
+        unsigned char bytes[2 * kBlock] = {};
+        const uint32_t encode = Classify(p, bytes);
+        if (encode == 0 && !inRun) {
+            std::memcpy(o, bytes, kBlock);
+            o += kBlock;
+            p += kBlock;
+            continue;
+        }
+        int lane = 0;
+        while (lane < kBlock) {
+            if (inRun) {
+                const int end = lane + TrailingOnes(encode >> lane);
+                for (; lane < end; ++lane) {
+                    bits |= static_cast<uint64_t>(p[lane]) << (48 - count);
+                    // 16 to 20 bits are pending: two characters, and a third from 18 on.
+                    o[0] = Base64Character(bits, 58);
+                    o[1] = Base64Character(bits, 52);
+                    bits <<= 12;
+                    count += 4;
+                    o += 2;
+                    if (count < 6) continue;
+                    *o++ = Base64Character(bits, 58);
+                    bits <<= 6;
+                    count -= 6;
+                }
+                if (lane == kBlock) break;
+                // The unit at `lane` is written directly: close the run.
+                if (count > 0) *o++ = Base64Character(bits, 58);
+                bits = 0;
+                count = 0;
+                const ky_wchar unit = p[lane];
+                if (explicitMinus_ || IsBase64Character(unit) || unit == u'-') *o++ = '-';
+                inRun = false;
+            }
+            const uint32_t ahead = encode >> lane;
+            const int direct = ahead == 0 ? kBlock - lane : __builtin_ctz(ahead);
+            std::memcpy(o, bytes + lane, kBlock);
+            o += direct;
+            lane += direct;
+            if (lane == kBlock) break;
+            *o++ = '+';
+            if (p[lane] == u'+') {
+                *o++ = '-';
+                ++lane;
+                continue;
+            }
+            inRun = true;
+        }
+        p += kBlock;
+    }
+    bits_ = static_cast<uint32_t>(bits >> 32);
+    bitCount_ = count;
+    inRun_ = inRun;
+    in = p;
+    out = o;
 }
 
 void UTF7Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
@@ -152,10 +222,13 @@ int32_t UTF7Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
         if (outEnd - out < kStepRoom) return kOutputFull;
         // The whole stretch of one mode first; the unit after it (a mode change or a unit the
         // room did not reach) goes through the exact step below.
+        EncodeBlocks(in, inEnd, out, outEnd);
+        if (in == inEnd) return kInputExhausted;
+        if (outEnd - out < kStepRoom) return kOutputFull;
         if (inRun_)
             EncodeRun(in, inEnd, out, outEnd);
         else
-            CopyDirect(in, inEnd, out, outEnd);
+            CopyDirectUnits(in, inEnd, out, outEnd, mustEncode_);
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < kStepRoom) return kOutputFull;
         const ky_wchar unit = *in++;

@@ -24,11 +24,6 @@ struct UTF7Tables {
     // characters written directly, and without.
     std::array<bool, 128> mustEncodeWithOptional{};
     std::array<bool, 128> mustEncode{};
-    // The directly written units again, for vector steps that classify 16 bytes with two
-    // nibble lookups: bit h of entry l is set when byte 0xhl is written directly. Bytes above
-    // 0x7F have h >= 8 and so never match.
-    std::array<uint8_t, 16> directByLowNibbleWithOptional{};
-    std::array<uint8_t, 16> directByLowNibble{};
 };
 
 constexpr UTF7Tables MakeUTF7Tables() {
@@ -51,11 +46,6 @@ constexpr UTF7Tables MakeUTF7Tables() {
         tables
             .mustEncodeWithOptional[static_cast<unsigned char>(kUTF7OptionalDirectCharacters[i])] =
             false;
-    for (int i = 0; i < 128; ++i) {
-        const auto bit = static_cast<uint8_t>(1u << (i >> 4));
-        if (!tables.mustEncodeWithOptional[i]) tables.directByLowNibbleWithOptional[i & 15] |= bit;
-        if (!tables.mustEncode[i]) tables.directByLowNibble[i & 15] |= bit;
-    }
     return tables;
 }
 

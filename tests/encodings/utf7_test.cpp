@@ -314,6 +314,35 @@ TEST(UTF7Encoder, BlockStepsAgreeWithTheExactLoop) {
     }
 }
 
+// Every 7-bit unit (and units whose low byte looks like one) in every lane of a 16-unit
+// block, against the exact loop: the block step classifies them all at once.
+TEST(UTF7Coders, EveryUnitInEveryLaneOfABlock) {
+    std::vector<uint32_t> units;
+    for (uint32_t u = 0; u < 0x80; ++u)
+        units.push_back(u);
+    for (const uint32_t u :
+         {0x80u, 0xA0u, 0xC1u, 0xFFu, 0x100u, 0x141u, 0x7F41u, 0x8000u, 0x8061u, 0xFF20u, 0xFFFFu})
+        units.push_back(u);
+    for (const uint32_t u : units) {
+        for (int lane = 0; lane < 16; ++lane) {
+            Units text(40, 'a');
+            text[lane] = static_cast<ky_wchar>(u);
+            text[lane + 16] = static_cast<ky_wchar>(u);
+            SCOPED_TRACE(::testing::Message() << "U+" << std::hex << u << " lane " << lane);
+            ASSERT_EQ(Encode(text), Encode(text, 1, 7));
+            ASSERT_EQ(Encode(text, 0, 1024, true), Encode(text, 1, 7, true));
+        }
+    }
+    for (uint32_t byte = 0; byte < 0x100; ++byte) {
+        for (int lane = 0; lane < 16; ++lane) {
+            Bytes bytes(40, 'a');
+            bytes[lane] = static_cast<unsigned char>(byte);
+            SCOPED_TRACE(::testing::Message() << "byte " << byte << " lane " << lane);
+            ASSERT_EQ(Decode(bytes), Decode(bytes, 1, 4));
+        }
+    }
+}
+
 // A coder reports a full output only when the next byte (unit) could not have its room: the
 // multi-byte steps never stop short of where the exact loop would.
 TEST(UTF7Coders, StopForRoomOnlyWhenTheStepRoomIsGone) {

@@ -30,20 +30,22 @@ class UTF7Encoder final : public ExternalEncoder {
   private:
     // Writes the pending bits padded with zeros to whole base64 characters.
     void FlushBits(unsigned char*& out);
-    // Outside a run: copies the units written as themselves, 16 a step where the processor
-    // allows. Inside one: encodes the units that need it, three (eight characters) a step.
-    // Both stop before the first unit of the other kind, at the end of the input, or where
-    // the room runs short.
-    void CopyDirect(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
-                    const unsigned char* outEnd) const;
+    // Bit i set when unit i of the 16 at `p` must be base64-encoded; each unit's low byte goes
+    // to `bytes`.
+    uint32_t Classify(const ky_wchar* p, unsigned char* bytes) const;
+    // Encodes whole blocks of 16 units while the room is ample for all of them.
+    void EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                      const unsigned char* outEnd);
+    // Inside a run: encodes the units that need it, three (eight characters) a step; stops
+    // before the first unit written directly, at the end of the input, or where the room runs
+    // short.
     void EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    const unsigned char* outEnd);
 
     bool explicitMinus_;
     // Indexed by the units below U+0080: true where the unit must go into a run.
     const bool* mustEncode_;
-    // The same set as 16 rows of high-nibble bits, for the vector step.
-    const uint8_t* directByLowNibble_;
+    bool optionalDirect_;
     uint32_t bits_ = 0;
     uint32_t bitCount_ = 0;
     bool inRun_ = false;
