@@ -7,8 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <cstring>
-
 namespace varnel {
 namespace {
 
@@ -42,48 +40,64 @@ constexpr int kBlock = 16;
 // much room at the start of a block, every unit in it has the room of the unit-by-unit step.
 constexpr std::ptrdiff_t kBlockRoom = 4 * kBlock + kBlock;
 
-// Writes each unit's low byte to `bytes` and returns a mask with bit i set when unit i must be
-// base64-encoded.
-inline uint32_t ClassifyUnits(const ky_wchar* p, unsigned char* bytes, const bool* mustEncode) {
-    uint32_t encode = 0;
-    for (int i = 0; i < kBlock; ++i) {
-        bytes[i] = static_cast<unsigned char>(p[i]);
-        encode |= static_cast<uint32_t>(NeedsEncoding(p[i], mustEncode)) << i;
+// Bit i of the mask is set when unit i of the 16 at `p` must be base64-encoded.
+struct TableClassifier {
+    const bool* mustEncode;
+
+    uint32_t operator()(const ky_wchar* p) const {
+        uint32_t encode = 0;
+        for (int i = 0; i < kBlock; ++i)
+            encode |= static_cast<uint32_t>(NeedsEncoding(p[i], mustEncode)) << i;
+        return encode;
     }
-    return encode;
-}
+};
 
 #if defined(VARNEL_SSE2_STEPS)
 // The same for the set the library's encodings write directly (letters, digits, "'(),-./:?",
 // space, tab, CR and LF), 16 units at once.
-inline uint32_t ClassifyUnitsWithoutOptional(const ky_wchar* p, unsigned char* bytes) {
-    const __m128i zero = _mm_setzero_si128();
-    // Each unit as a byte that keeps its low seven bits, with the top bit set when the unit is
-    // U+0080 or above, so that no such unit falls into a range below.
-    const auto narrow = [zero](__m128i units) {
-        const __m128i wide = _mm_andnot_si128(
-            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), zero),
-            _mm_set1_epi16(0x80));
-        return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x7F)), wide);
-    };
-    const __m128i b =
-        _mm_packus_epi16(narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                         narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), b);
-    // first <= byte <= first + span, as an unsigned difference.
-    const auto within = [zero](__m128i x, char first, char span) {
-        return _mm_cmpeq_epi8(
-            _mm_subs_epu8(_mm_sub_epi8(x, _mm_set1_epi8(first)), _mm_set1_epi8(span)), zero);
-    };
-    const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 25);
-    const __m128i punctuation =
-        _mm_or_si128(within(b, '0', 10), _mm_or_si128(within(b, '\'', 2), within(b, ',', 3)));
-    const __m128i space =
-        _mm_or_si128(_mm_or_si128(is(b, ' '), is(b, '?')),
-                     _mm_or_si128(_mm_or_si128(is(b, '\t'), is(b, '\n')), is(b, '\r')));
-    const __m128i direct = _mm_or_si128(letter, _mm_or_si128(punctuation, space));
-    return static_cast<uint32_t>(_mm_movemask_epi8(direct)) ^ 0xFFFFu;
+struct DirectSetClassifier {
+    uint32_t operator()(const ky_wchar* p) const {
+        const __m128i zero = _mm_setzero_si128();
+        // Each unit as a byte that keeps its low seven bits, with the top bit set when the unit
+        // is U+0080 or above, so that no such unit falls into a range below.
+        const auto narrow = [zero](__m128i units) {
+            const __m128i wide = _mm_andnot_si128(
+                _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                zero),
+                _mm_set1_epi16(0x80));
+            return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x7F)), wide);
+        };
+        const __m128i b =
+            _mm_packus_epi16(narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                             narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))));
+        // first <= byte <= first + span, as an unsigned difference.
+        const auto within = [zero](__m128i x, char first, char span) {
+            return _mm_cmpeq_epi8(
+                _mm_subs_epu8(_mm_sub_epi8(x, _mm_set1_epi8(first)), _mm_set1_epi8(span)), zero);
+        };
+        const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+        const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 25);
+        const __m128i punctuation =
+            _mm_or_si128(within(b, '0', 10), _mm_or_si128(within(b, '\'', 2), within(b, ',', 3)));
+        const __m128i space =
+            _mm_or_si128(_mm_or_si128(is(b, ' '), is(b, '?')),
+                         _mm_or_si128(_mm_or_si128(is(b, '\t'), is(b, '\n')), is(b, '\r')));
+        const __m128i direct = _mm_or_si128(letter, _mm_or_si128(punctuation, space));
+        return static_cast<uint32_t>(_mm_movemask_epi8(direct)) ^ 0xFFFFu;
+    }
+};
+
+// Writes the low bytes of the 16 units at `p` (exact for the units below U+0080, which are all
+// a direct stretch holds; the rest is scratch inside the room).
+inline void NarrowBlock(const ky_wchar* p, unsigned char* o) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                     _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))));
+}
+#else
+inline void NarrowBlock(const ky_wchar* p, unsigned char* o) {
+    for (int i = 0; i < kBlock; ++i)
+        o[i] = static_cast<unsigned char>(p[i]);
 }
 #endif
 
@@ -108,27 +122,33 @@ void UTF7Encoder::FlushBits(unsigned char*& out) {
     bits_ = 0;
 }
 
-uint32_t UTF7Encoder::Classify(const ky_wchar* p, unsigned char* bytes) const {
-#if defined(VARNEL_SSE2_STEPS)
-    if (!optionalDirect_) return ClassifyUnitsWithoutOptional(p, bytes);
-#endif
-    return ClassifyUnits(p, bytes, mustEncode_);
-}
-
 void UTF7Encoder::EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                                const unsigned char* outEnd) {
+#if defined(VARNEL_SSE2_STEPS)
+    if (!optionalDirect_) {
+        EncodeBlocksWith(DirectSetClassifier{}, in, inEnd, out, outEnd);
+        return;
+    }
+#endif
+    EncodeBlocksWith(TableClassifier{mustEncode_}, in, inEnd, out, outEnd);
+}
+
+template <class Classifier>
+void UTF7Encoder::EncodeBlocksWith(const Classifier& classify, const ky_wchar*& in,
+                                   const ky_wchar* inEnd, unsigned char*& out,
+                                   const unsigned char* outEnd) {
     const ky_wchar* p = in;
     unsigned char* o = out;
     // Pending bits at the top of 64; fewer than six wait between units.
     uint64_t bits = static_cast<uint64_t>(bits_) << 32;
     uint32_t count = bitCount_;
     bool inRun = inRun_;
-    while (inEnd - p >= kBlock && outEnd - o >= kBlockRoom) {
-        // Room for a 16-byte copy from any lane.
-        unsigned char bytes[2 * kBlock] = {};
-        const uint32_t encode = Classify(p, bytes);
+    // A direct stretch is copied 16 units at once from any lane of the block, so the input must
+    // reach a block past it.
+    while (inEnd - p >= 2 * kBlock && outEnd - o >= kBlockRoom) {
+        const uint32_t encode = classify(p);
         if (encode == 0 && !inRun) {
-            std::memcpy(o, bytes, kBlock);
+            NarrowBlock(p, o);
             o += kBlock;
             p += kBlock;
             continue;
@@ -161,7 +181,7 @@ void UTF7Encoder::EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsig
             }
             const uint32_t ahead = encode >> lane;
             const int direct = ahead == 0 ? kBlock - lane : __builtin_ctz(ahead);
-            std::memcpy(o, bytes + lane, kBlock);
+            NarrowBlock(p + lane, o);
             o += direct;
             lane += direct;
             if (lane == kBlock) break;

@@ -30,12 +30,13 @@ class UTF7Encoder final : public ExternalEncoder {
   private:
     // Writes the pending bits padded with zeros to whole base64 characters.
     void FlushBits(unsigned char*& out);
-    // Bit i set when unit i of the 16 at `p` must be base64-encoded; each unit's low byte goes
-    // to `bytes`.
-    uint32_t Classify(const ky_wchar* p, unsigned char* bytes) const;
-    // Encodes whole blocks of 16 units while the room is ample for all of them.
+    // Encodes whole blocks of 16 units while the room is ample for all of them; `classify`
+    // marks the units of a block that must be base64-encoded.
     void EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                       const unsigned char* outEnd);
+    template <class Classifier>
+    void EncodeBlocksWith(const Classifier& classify, const ky_wchar*& in, const ky_wchar* inEnd,
+                          unsigned char*& out, const unsigned char* outEnd);
     // Inside a run: encodes the units that need it, three (eight characters) a step; stops
     // before the first unit written directly, at the end of the input, or where the room runs
     // short.
