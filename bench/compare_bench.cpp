@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -57,14 +56,13 @@ int64_t ComparePairs(const Lines& lines, const Compare& compare) {
     return sum;
 }
 
-// The lines sorted, from the text's order each time.
+// The lines sorted, from the text's order each time, as a caller sorts its views of lines.
 template <class Compare>
-std::vector<uint32_t> SortLines(const Lines& lines, const Compare& compare) {
-    std::vector<uint32_t> order(lines.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return compare(lines[a], lines[b]) < 0; });
-    return order;
+Lines SortLines(const Lines& lines, const Compare& compare) {
+    Lines sorted = lines;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const Line& a, const Line& b) { return compare(a, b) < 0; });
+    return sorted;
 }
 
 // True when `compare` orders every pair of neighbours as `reference` does.
@@ -96,8 +94,9 @@ void RegisterBoth(const std::string& order, const char* library,
                   const std::shared_ptr<const Lines>& lines, std::size_t bytes, Compare compare) {
     Register(order + " pairs (ja)", library, bytes,
              [lines, compare] { return ComparePairs(*lines, compare); });
-    Register(order + " sort (ja)", library, bytes,
-             [lines, compare] { return static_cast<int64_t>(SortLines(*lines, compare).front()); });
+    Register(order + " sort (ja)", library, bytes, [lines, compare] {
+        return static_cast<int64_t>(SortLines(*lines, compare).front().length);
+    });
 }
 
 template <class Comparator>
