@@ -1,7 +1,9 @@
 #include <varnel/encodings/escape_switched_encoding.h>
 
 #include <varnel/encodings/double_byte_encodings.h>
+#include <varnel/encodings/table_driven_encoding.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -19,9 +21,9 @@ uint32_t SequenceValue(const unsigned char* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
 }
 
-// True when `decoder` has a forced-direct set to honour, which only its own loop applies.
-bool HasForcedSet(const ExternalDecoder& decoder) {
-    const VarnelBehavior* behavior = decoder.GetBehavior();
+// True when `coder` has a forced-direct set to honour, which only its own loop applies.
+bool HasForcedSet(const VarnelActor& coder) {
+    const VarnelBehavior* behavior = coder.GetBehavior();
     return behavior != nullptr && behavior->ForcedDirectMapping() != nullptr;
 }
 
@@ -45,6 +47,25 @@ void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& 
         *o++ = *p++;
     in = p;
     out = o;
+}
+
+// The units below 0x80 that ASCII writes as themselves: not every one has a code.
+struct ASCIIUnits {
+    uint64_t bits[2] = {0, 0};
+};
+
+const ASCIIUnits& ASCIIUnitsWrittenAsThemselves() {
+    static const ASCIIUnits units = [] {
+        ASCIIUnits found;
+        const auto& ascii = dynamic_cast<const TableDrivenEncoding&>(ExternalEncoding::ASCII());
+        for (uint32_t unit = 0; unit < 0x80; ++unit) {
+            uint32_t code = 0;
+            if (ascii.UnicodeToCode(static_cast<ky_wchar>(unit), code) && code == unit)
+                found.bits[unit >> 6] |= uint64_t{1} << (unit & 63);
+        }
+        return found;
+    }();
+    return units;
 }
 
 void DeleteAll(std::vector<ExternalDecoder*>& coders) {
@@ -320,13 +341,83 @@ void EscapeSwitchedDecoder::Reset() {
 
 EscapeSwitchedEncoder::EscapeSwitchedEncoder(const EscapeSwitchedEncoding& encoding,
                                              VarnelAllocator& allocator)
-    : designations_(encoding.Designations()), segments_(encoding.SegmentTable()) {
+    : designations_(encoding.Designations()),
+      segments_(encoding.SegmentTable()),
+      used_(encoding.DesignationCount(), true),
+      forcedSets_(encoding.DesignationCount(), false) {
     try {
         for (uint32_t i = 0; i < encoding.DesignationCount(); ++i)
             encoders_.push_back(designations_[i].encoding->CreateEncoder(allocator));
     } catch (...) {
         DeleteAll(encoders_);
         throw;
+    }
+    // ASCII and bare JIS X 0208 are written in the loop itself; what they have no flat code
+    // for still goes to their sub-encoders.
+    for (uint32_t i = 0; i < encoding.DesignationCount(); ++i) {
+        const CodecEncoding* set = designations_[i].encoding;
+        SetWriting writing{Writing::kBySubEncoder, nullptr, {0, 0}};
+        if (set == &ExternalEncoding::ASCII()) {
+            writing.writing = Writing::kASCII;
+            const ASCIIUnits& units = ASCIIUnitsWrittenAsThemselves();
+            writing.ascii[0] = units.bits[0];
+            writing.ascii[1] = units.bits[1];
+        }
+        if (const auto* jis = dynamic_cast<const ISO87JISX0208Encoding*>(set)) {
+            writing.writing = Writing::kPairs;
+            writing.pairs = &detail::EncodeTablesOf(*jis);
+        }
+        writings_.push_back(writing);
+    }
+}
+
+// The bytes the set of `segment` writes for `unit`, the first in the low 8 bits, or 0 when
+// the loop leaves the unit to the sub-encoder: ASCII writes the units it has as themselves
+// (ESC never reaches here), and a pair set writes what its flat table holds in two bytes.
+// A sub-encoder with a forced-direct set writes all of its units itself.
+uint32_t EscapeSwitchedEncoder::KnownCode(uint32_t segment, ky_wchar unit) const {
+    const SetWriting& writing = writings_[segment];
+    if (forcedSets_[segment]) return 0;
+    if (writing.writing == Writing::kASCII) {
+        if (unit >= 0x80 || ((writing.ascii[unit >> 6] >> (unit & 63)) & 1) == 0) return 0;
+        return unit | 0x10000u;
+    }
+    if (writing.writing != Writing::kPairs) return 0;
+    const uint32_t code = writing.pairs->pages[unit >> 8][unit & 0xFF];
+    if (code == detail::DoubleByteEncodeTables::kNoFlatCode || code <= 0xFF) return 0;
+    return code;
+}
+
+// Runs in the sets the loop writes itself, and the designations between them, while the units
+// have codes there and the output has room for a unit and the way back; stops at anything
+// else (ESC, a unit without a flat code, a set written by its sub-encoder), which the run and
+// switch steps take from there.
+void EscapeSwitchedEncoder::EncodeKnownSets(const ky_wchar*& in, const ky_wchar* inEnd,
+                                            unsigned char*& out, unsigned char* outEnd) {
+    while (in != inEnd) {
+        const ky_wchar unit = *in;
+        if (unit == kEscape) return;
+        const uint32_t segment = segments_[(current_ << 16) + unit];
+        const uint32_t code = KnownCode(segment, unit);
+        if (code == 0) return;
+        // A one-byte code carries bit 16 to tell it from none.
+        const std::ptrdiff_t length = code > 0xFFFF ? 1 : 2;
+        const std::ptrdiff_t closing = segment != 0 ? kEscapeLength : 0;
+        const std::ptrdiff_t escape = segment != current_ ? kEscapeLength : 0;
+        if (outEnd - out < escape + length + closing) return;
+        if (escape != 0) {
+            std::memcpy(out, designations_[segment].sequence, kEscapeLength);
+            out += kEscapeLength;
+            if (used_[segment]) {
+                encoders_[segment]->Reset();
+                used_[segment] = false;
+            }
+            current_ = segment;
+        }
+        out[0] = static_cast<unsigned char>(code);
+        if (length == 2) out[1] = static_cast<unsigned char>(code >> 8);
+        out += length;
+        ++in;
     }
 }
 
@@ -341,6 +432,7 @@ int32_t EscapeSwitchedEncoder::ReturnToInitialState(unsigned char*& out, unsigne
     out += kEscapeLength;
     current_ = 0;
     encoders_[0]->Reset();
+    used_[0] = false;
     return kFinished;
 }
 
@@ -366,6 +458,7 @@ int32_t EscapeSwitchedEncoder::Switch(const ky_wchar*& in, unsigned char*& out,
                                       unsigned char* outEnd, int32_t& budget, uint32_t segment) {
     ExternalEncoder& encoder = *encoders_[segment];
     encoder.Reset();
+    used_[segment] = true;
     unsigned char bytes[16];
     unsigned char* written = bytes;
     const ky_wchar* probe = in;
@@ -414,6 +507,7 @@ int32_t EscapeSwitchedEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* in
         runBudget = budget - static_cast<int32_t>(closing);
     }
     unsigned char* const from = out;
+    used_[current_] = true;
     const int32_t result =
         encoders_[current_]->Encode(in, runEnd, out, outEnd - closing, runBudget);
     if (budget != EncodeBudget::kUnlimited) budget -= static_cast<int32_t>(out - from);
@@ -425,7 +519,16 @@ int32_t EscapeSwitchedEncoder::EncodeRun(const ky_wchar*& in, const ky_wchar* in
 
 int32_t EscapeSwitchedEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd,
                                       unsigned char*& out, unsigned char* outEnd, int32_t budget) {
+    // Under a budget every write is counted by the steps below.
+    const bool known = budget == EncodeBudget::kUnlimited;
+    for (std::size_t i = 0; i < writings_.size(); ++i)
+        forcedSets_[i] =
+            writings_[i].writing != Writing::kBySubEncoder && HasForcedSet(*encoders_[i]);
     while (in != inEnd) {
+        if (known) {
+            EncodeKnownSets(in, inEnd, out, outEnd);
+            if (in == inEnd) break;
+        }
         if (outEnd - out < static_cast<std::ptrdiff_t>(kEscapeLength)) return kOutputFull;
         // Once exhausted, nothing more is written, not even the escape before a refusal.
         if (exhausted_ && budget != EncodeBudget::kUnlimited) return kBudgetExhausted;
@@ -445,6 +548,7 @@ void EscapeSwitchedEncoder::Reset() {
     exhausted_ = false;
     for (ExternalEncoder* encoder : encoders_)
         encoder->Reset();
+    std::fill(used_.begin(), used_.end(), false);
 }
 
 }  // namespace varnel

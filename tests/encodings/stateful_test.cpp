@@ -136,10 +136,20 @@ TEST(Stateful, SetsHonourTheForcedDirectSetTheyWereMadeWith) {
     test::DecoderPtr hz = test::MakeDecoder(ExternalEncoding::HZGB2312());
     VarnelBehavior::SetDefaultBehavior(forcedHigh);
     test::DecoderPtr hzHigh = test::MakeDecoder(ExternalEncoding::HZGB2312());
+    VarnelBehavior forcedUnits;
+    forcedUnits.SetForcedDirectMapping("\x1A\xB0");
+    VarnelBehavior::SetDefaultBehavior(forcedUnits);
+    test::EncoderPtr jpEncoder = test::MakeEncoder(ExternalEncoding::ISO2022JP());
     VarnelBehavior::SetDefaultBehavior(previous);
 
     const Bytes jpBytes = B("\x1b(J\\~\x1b$B0!\\0!0\\\x1b(B\\~");
     EXPECT_EQ(test::Decode(*jp, jpBytes), T({'\\', '~', 0x4E9C, '\\', 0x4E9C, 0x79FB, '\\', '~'}));
+    // Encoding, ASCII writes U+001A, which it has no code for, and JIS X 0208 writes U+00B0
+    // as the byte 0xB0 rather than its pair.
+    const Units jpUnits = {'A', 0x1A, 0xB0};
+    EXPECT_EQ(test::Encode(*jpEncoder, jpUnits), BytesTrace("A\x1A\x1b$B\xB0\x1b(B"));
+    EXPECT_EQ(test::Encode(ExternalEncoding::ISO2022JP(), jpUnits),
+              Join(Join(BytesTrace("A"), T({kRefused})), BytesTrace("\x1b$B!k\x1b(B")));
     // GB 2312 sees 0xA1-0xFE only, so the ASCII members of the set change nothing in HZ.
     const Bytes hzBytes = B("~{0!0!~}\\~~");
     EXPECT_EQ(test::Decode(*hz, hzBytes), test::Decode(ExternalEncoding::HZGB2312(), hzBytes));

@@ -19,6 +19,7 @@
 namespace varnel {
 namespace detail {
 struct DoubleByteDecodeTables;
+struct DoubleByteEncodeTables;
 }  // namespace detail
 
 // One character set of an escape-switched encoding: the 3 bytes that make it current and the
@@ -127,10 +128,30 @@ class EscapeSwitchedEncoder final : public ExternalEncoder {
                       unsigned char* outEnd, int32_t& budget);
     int32_t Refuse(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
                    int32_t& budget);
+    void EncodeKnownSets(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                         unsigned char* outEnd);
+    uint32_t KnownCode(uint32_t segment, ky_wchar unit) const;
+
+    // How Encode writes a set itself, without a call into its sub-encoder per segment.
+    enum class Writing : uint8_t { kBySubEncoder, kASCII, kPairs };
+    struct SetWriting {
+        Writing writing;
+        // kPairs: the set's flat encode tables.
+        const detail::DoubleByteEncodeTables* pairs;
+        // kASCII: a bit for each unit below 0x80 that the set writes as itself.
+        uint64_t ascii[2];
+    };
 
     const Designation* designations_;
     const uint8_t* segments_;
     std::vector<ExternalEncoder*> encoders_;
+    std::vector<SetWriting> writings_;
+    // A sub-encoder that has written since its last reset is reset before its set is next
+    // designated by the loop.
+    std::vector<bool> used_;
+    // Per designation, whether its sub-encoder's behavior has a forced-direct set (asked once
+    // per Encode call): the loop then leaves its units to it.
+    std::vector<bool> forcedSets_;
     uint32_t current_ = 0;
     bool exhausted_ = false;
 };
