@@ -303,6 +303,8 @@ class Recent {
   public:
     static constexpr int kSlots = 4;
 
+    EntryType* Front() const { return slots_[0].get(); }
+
     template <class From, class To>
     EntryType* Find(const From& from, const To& to) {
         for (int i = 0; i < kSlots; ++i) {
@@ -338,11 +340,12 @@ class InUse {
     bool& busy_;
 };
 
-template <class Converter, class From, class To, class InUnit, class OutUnit>
-BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size_t inSize,
-                     OutUnit* out, std::size_t outCapacity) {
-    using EntryType = Entry<Converter, InUnit, From, To>;
-    thread_local Recent<EntryType> recent;
+// A conversion on an entry of its own: none was kept for the pair yet, or the one kept is
+// running further up this thread's stack (a handler converting again).
+template <class EntryType, class From, class To, class InUnit, class OutUnit>
+BufferConversion RunElsewhere(Recent<EntryType>& recent, const From& from, const To& to,
+                              const InUnit* in, std::size_t inSize, OutUnit* out,
+                              std::size_t outCapacity) {
     EntryType* entry = recent.Find(from, to);
     std::unique_ptr<EntryType> own;
     if (entry == nullptr) {
@@ -351,6 +354,19 @@ BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size
         own = std::make_unique<EntryType>(from, to);
         entry = own.get();
     }
+    const InUse inUse(entry->busy);
+    return entry->Convert(in, inSize, out, outCapacity, *VarnelBehavior::GetDefaultBehavior());
+}
+
+template <class Converter, class From, class To, class InUnit, class OutUnit>
+BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size_t inSize,
+                     OutUnit* out, std::size_t outCapacity) {
+    using EntryType = Entry<Converter, InUnit, From, To>;
+    thread_local Recent<EntryType> recent;
+    // The pair converted last, the common case, is tested first and alone.
+    EntryType* const entry = recent.Front();
+    if (entry == nullptr || !entry->Holds(from, to) || entry->busy)
+        return RunElsewhere(recent, from, to, in, inSize, out, outCapacity);
     const InUse inUse(entry->busy);
     return entry->Convert(in, inSize, out, outCapacity, *VarnelBehavior::GetDefaultBehavior());
 }

@@ -289,14 +289,15 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
     }
     while (p != inEnd && outEnd - o >= 2) {
         if (*p < 0x80) {
-            // Short strings live here: ASCII by words while a word and its room are left.
-            if (inEnd - p >= kAsciiWord && outEnd - o > kAsciiWord && IsAsciiWord(p)) {
+            // Short strings live here: an ASCII run by words while a word and its room are
+            // left, then by bytes to its end.
+            while (inEnd - p >= kAsciiWord && outEnd - o > kAsciiWord && IsAsciiWord(p)) {
                 WidenAsciiWord(p, o);
                 p += kAsciiWord;
                 o += kAsciiWord;
-                continue;
             }
-            *o++ = *p++;
+            while (p != inEnd && outEnd - o >= 2 && *p < 0x80)
+                *o++ = *p++;
             continue;
         }
         const int length = DecodeSequence(p, inEnd - p, supplementary_, strict_, o);

@@ -1,5 +1,7 @@
 #include <varnel/encodings/utf8_encoder.h>
 
+#include <cstring>
+
 #include "encodings/vector_steps.h"
 
 #if defined(VARNEL_SSE2_STEPS)
@@ -73,6 +75,20 @@ inline void EncodePair(uint32_t high, uint32_t low, unsigned char* o) {
 // A unit of three bytes that is not a high surrogate waiting for its partner.
 inline bool IsPlainThreeByteUnit(uint32_t unit, bool supplementary) {
     return unit >= 0x800 && !(supplementary && detail::IsHighSurrogate(unit));
+}
+
+// The ASCII step of what is left after the last whole block, the same in every build.
+constexpr std::ptrdiff_t kAsciiWord = 4;
+
+inline bool IsAsciiWord(const ky_wchar* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+inline void NarrowAsciiWord(const ky_wchar* p, unsigned char* o) {
+    for (int i = 0; i < kAsciiWord; ++i)
+        o[i] = static_cast<unsigned char>(p[i]);
 }
 
 #if defined(VARNEL_SSE2_STEPS)
@@ -208,6 +224,13 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
         }
     }
     while (p != inEnd && outEnd - o >= kStepRoom) {
+        // Short strings live here: ASCII by words while a word and its room are left.
+        if (inEnd - p >= kAsciiWord && outEnd - o >= kStepRoom + kAsciiWord - 1 && IsAsciiWord(p)) {
+            NarrowAsciiWord(p, o);
+            p += kAsciiWord;
+            o += kAsciiWord;
+            continue;
+        }
         const uint32_t unit = *p;
         if (supplementary && detail::IsHighSurrogate(unit)) {
             if (inEnd - p < 2 || !detail::IsLowSurrogate(p[1])) break;
