@@ -2,7 +2,8 @@
 // same units whether its input comes whole or one byte at a time, the decoding sink agrees
 // with it, a behavior that only forwards to the built-in handlers (and so gets every problem
 // record, where the built-in behavior itself is answered in place) gives the same units, and
-// encoding those units back gives the same bytes through a source and a sink.
+// encoding those units back gives the same bytes through a source and a sink; the bytes read as
+// 16-bit units encode alike whole, a unit a range and through the forwarding behavior.
 // Every problem is answered by the default behavior, so nothing may throw.
 #include <varnel/conversion/behavior.h>
 #include <varnel/conversion/encoding_converter.h>
@@ -81,6 +82,9 @@ class ForwardingBehavior final : public varnel::VarnelBehavior {
         const varnel::NoCharacterDefinedForCodepoint& problem) override {
         VarnelBehavior::HandleNoCharacterDefinedForCodepoint(problem);
     }
+    void HandleCharacterNotInRepertoire(const varnel::CharacterNotInRepertoire& problem) override {
+        VarnelBehavior::HandleCharacterNotInRepertoire(problem);
+    }
 };
 
 std::vector<ky_wchar> Decode(const varnel::ExternalEncoding& encoding,
@@ -91,6 +95,16 @@ std::vector<ky_wchar> Decode(const varnel::ExternalEncoding& encoding,
                                                 varnel::InternalEncoding::Unicode());
     if (behavior != nullptr) converter.SetBehavior(behavior);
     return Drain<ky_wchar>(converter);
+}
+
+std::vector<unsigned char> Encode(const varnel::ExternalEncoding& encoding,
+                                  const std::vector<ky_wchar>& units, std::size_t chunk,
+                                  varnel::VarnelBehavior* behavior = nullptr) {
+    ChunkedSource<varnel::Char16Source, ky_wchar> input(units, chunk);
+    varnel::ExternalEncodingConverter converter(input, varnel::InternalEncoding::Unicode(),
+                                                encoding);
+    if (behavior != nullptr) converter.SetBehavior(behavior);
+    return Drain<unsigned char>(converter);
 }
 
 }  // namespace
@@ -122,9 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(decoded.units == whole);
 
     if (!encoding.IsValidForOutput()) return 0;
-    ChunkedSource<varnel::Char16Source, ky_wchar> units(whole, 3);
-    varnel::ExternalEncodingConverter encoder(units, varnel::InternalEncoding::Unicode(), encoding);
-    const std::vector<unsigned char> encoded = Drain<unsigned char>(encoder);
+    const std::vector<unsigned char> encoded = Encode(encoding, whole, 3);
     VectorSink<varnel::CharSink, unsigned char> sunk;
     {
         varnel::InternalEncodingConverterSink sink(varnel::InternalEncoding::Unicode(), encoding,
@@ -132,5 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink.Put(whole.data(), whole.data() + whole.size());
     }
     Require(sunk.units == encoded);
+
+    // The bytes as arbitrary 16-bit units, most of them without a code: the substitutes
+    // written in place are those a forwarding subclass gets through its handler.
+    std::vector<ky_wchar> raw(bytes.size() / 2);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<ky_wchar>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    const std::vector<unsigned char> substituted = Encode(encoding, raw, raw.size() + 1);
+    Require(Encode(encoding, raw, 1) == substituted);
+    Require(Encode(encoding, raw, raw.size() + 1, &forwarding) == substituted);
     return 0;
 }
