@@ -131,13 +131,95 @@ void UTF7Decoder::DecodeBase64(const unsigned char*& in, const unsigned char* in
     in = p;
 }
 
+void UTF7Decoder::DecodeBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                               const ky_wchar* outEnd) {
+    const int8_t* const value = detail::kUTF7Tables.base64Value.data();
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    // Pending bits at the top of 64, so four characters fit on top of the 15 that may wait.
+    uint64_t bits = static_cast<uint64_t>(bits_) << 32;
+    uint32_t count = bitCount_;
+    bool inBase64 = inBase64_;
+    bool justShifted = justShifted_;
+    bool produced = unitProduced_;
+    for (;;) {
+        if (!inBase64) {
+            if (inEnd - p < kDirectBlock || outEnd - o < kDirectBlock - 1 + kStepRoom) break;
+            const int direct = WidenDirect(p, o);
+            p += direct;
+            o += direct;
+            if (direct == kDirectBlock) continue;
+            // A byte above 0x7F is a problem: the exact step reports it.
+            if (*p != '+') break;
+            ++p;
+            inBase64 = true;
+            justShifted = true;
+            produced = false;
+            continue;
+        }
+        // Up to four characters a step; they give at most two units, so with the room each
+        // byte wants, six units.
+        if (inEnd - p < 4 || outEnd - o < 2 + kStepRoom) break;
+        const int32_t a = value[p[0]];
+        const int32_t b = value[p[1]];
+        const int32_t c = value[p[2]];
+        const int32_t d = value[p[3]];
+        const uint32_t valid = static_cast<uint32_t>(a >= 0) | static_cast<uint32_t>(b >= 0) << 1 |
+                               static_cast<uint32_t>(c >= 0) << 2 |
+                               static_cast<uint32_t>(d >= 0) << 3;
+        // The characters before the first byte outside the alphabet.
+        const uint32_t taken = static_cast<uint32_t>(__builtin_ctz(~valid));
+        if (taken > 0) {
+            const uint32_t group =
+                ((a & 63) << 18 | (b & 63) << 12 | (c & 63) << 6 | (d & 63)) >> (6 * (4 - taken));
+            bits |= static_cast<uint64_t>(group) << (64 - count - 6 * taken);
+            count += 6 * taken;
+            o[0] = static_cast<ky_wchar>(bits >> 48);
+            o[1] = static_cast<ky_wchar>(bits >> 32);
+            const uint32_t units = (count >= 16 ? 1 : 0) + (count >= 32 ? 1 : 0);
+            o += units;
+            bits <<= 16 * units;
+            count -= 16 * units;
+            produced = produced || units > 0;
+            justShifted = false;
+            p += taken;
+            if (taken == 4) continue;
+        }
+        // The byte at `p` ends the run.
+        if (*p == '-' && justShifted) {
+            *o++ = u'+';
+            ++p;
+            inBase64 = false;
+            justShifted = false;
+            continue;
+        }
+        // A malformed run: the exact step reports it.
+        if (!produced || bits != 0) break;
+        inBase64 = false;
+        count = 0;
+        // "-" is absorbed; any other byte is read again in direct mode.
+        if (*p == '-') ++p;
+    }
+    bits_ = static_cast<uint32_t>(bits >> 32);
+    bitCount_ = count;
+    inBase64_ = inBase64;
+    justShifted_ = justShifted;
+    unitProduced_ = produced;
+    in = p;
+    out = o;
+}
+
 int32_t UTF7Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < kStepRoom) return kOutputFull;
-        // The whole stretch of one mode first; the byte after it (a mode change, a problem or
-        // a byte the room did not reach) goes through the exact step below.
+        // Whole blocks while the input and the room last, then the rest of the stretch of one
+        // mode; the byte after it (a mode change, a problem or a byte the room did not reach)
+        // goes through the exact step below.
+        DecodeBlocks(in, inEnd, out, outEnd);
+        if (in == inEnd) return kInputExhausted;
+        if (outEnd - out < kStepRoom) return kOutputFull;
         if (inBase64_)
             DecodeBase64(in, inEnd, out, outEnd);
         else

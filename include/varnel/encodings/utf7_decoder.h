@@ -33,6 +33,10 @@ class UTF7Decoder final : public ExternalDecoder {
   private:
     // Leaves base64 mode; false when the run ends malformed (the state is then reset).
     bool CloseRun();
+    // Takes 16 direct bytes or up to four base64 characters a step, with the mode changes
+    // between them, while the input and the room last for a whole step; stops before a problem.
+    void DecodeBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                      const ky_wchar* outEnd);
     // Takes the base64 characters at `in`, several at a time where they allow; stops before the
     // first other byte, at the end of the input, or where the room runs short.
     void DecodeBase64(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
