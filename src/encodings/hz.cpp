@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "encodings/double_byte_coders.h"
@@ -234,10 +235,32 @@ int32_t HZDecoder::Finish(ky_wchar*&, ky_wchar*) {
     return kFinished;
 }
 
+// What HZ writes for each unit where it needs no exception: the unit's byte for ASCII other
+// than the tilde, GB 2312's two bytes with the high bits cleared (the first in the low 8 bits),
+// or kNoFlatCode for the tilde and units GB 2312 has no two-byte code for. Derived once from
+// GB 2312's flat table, so the two cannot differ.
+constexpr uint16_t kNoFlatCode = 0xFFFF;
+
+const uint16_t* FlatCodes() {
+    static const std::unique_ptr<uint16_t[]> codes = [] {
+        std::unique_ptr<uint16_t[]> table(new uint16_t[0x10000]);
+        const detail::DoubleByteEncodeTables& gb = detail::EncodeTablesOf(GB2312());
+        for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+            const uint32_t code = gb.pages[unit >> 8][unit & 0xFF];
+            const bool pair = code != detail::DoubleByteEncodeTables::kNoFlatCode && code > 0xFF;
+            table[unit] = unit <= 0x7F
+                              ? (unit == kTilde ? kNoFlatCode : static_cast<uint16_t>(unit))
+                              : (pair ? static_cast<uint16_t>(code & 0x7F7F) : kNoFlatCode);
+        }
+        return table;
+    }();
+    return codes.get();
+}
+
 class HZEncoder final : public ExternalEncoder {
   public:
     explicit HZEncoder(VarnelAllocator& allocator)
-        : pages_(detail::EncodeTablesOf(GB2312()).pages), gb_(GB2312().CreateEncoder(allocator)) {}
+        : codes_(FlatCodes()), gb_(GB2312().CreateEncoder(allocator)) {}
     ~HZEncoder() override { delete gb_; }
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override;
@@ -256,60 +279,55 @@ class HZEncoder final : public ExternalEncoder {
     static constexpr std::ptrdiff_t kClosing = 2;
 
     bool Spend(int32_t& budget, int32_t bytes, int32_t reserve);
-    uint32_t FlatPair(ky_wchar unit) const;
-    void EncodeFlatRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
-                       unsigned char* outEnd) const;
-    bool EnterGBFlat(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd);
+    void EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    unsigned char* outEnd);
     int32_t EnterGB(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd,
                     int32_t& budget);
     int32_t EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                       unsigned char* outEnd, int32_t& budget);
 
-    const uint16_t* const* pages_;
+    const uint16_t* codes_;
     ExternalEncoder* gb_;
     bool gbMode_ = false;
     bool exhausted_ = false;
 };
 
-// The two GB 2312 bytes of `unit` with the high bits cleared, first byte in the low 8 bits, or
-// 0 when GB 2312's flat table has no two-byte code for it.
-uint32_t HZEncoder::FlatPair(ky_wchar unit) const {
-    const uint32_t code = pages_[unit >> 8][unit & 0xFF];
-    if (code == detail::DoubleByteEncodeTables::kNoFlatCode || code <= 0xFF) return 0;
-    return code & 0x7F7F;
-}
-
-// A run of units above U+007F in GB mode, while each has a two-byte code and the room the GB
-// 2312 encoder would ask for is there; the rest is left to that encoder.
-void HZEncoder::EncodeFlatRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
-                              unsigned char* outEnd) const {
+// Units with a flat code, with "~{" or "~}" wherever the mode changes, without a branch on
+// the mode: Chinese text changes it at every ASCII punctuation mark or space, which no branch
+// predicts. Each unit writes at most 4 bytes (a shift and a pair); the tilde and units
+// without a flat code are left to the steps of Encode.
+void HZEncoder::EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                           unsigned char* outEnd) {
+    const uint16_t* const flat = codes_;
     const ky_wchar* p = in;
     unsigned char* o = out;
-    while (p != inEnd && outEnd - o >= kClosing + detail::kTableEncoderRoom && *p > 0x7F) {
-        const uint32_t pair = FlatPair(*p);
-        if (pair == 0) break;
-        o[0] = static_cast<unsigned char>(pair);
-        o[1] = static_cast<unsigned char>(pair >> 8);
-        o += 2;
-        ++p;
+    uint32_t gb = gbMode_ ? 1 : 0;
+    for (;;) {
+        const std::ptrdiff_t steps = std::min<std::ptrdiff_t>(inEnd - p, (outEnd - o) / 4);
+        if (steps <= 0) break;
+        const ky_wchar* const stepsEnd = p + steps;
+        while (p != stepsEnd) {
+            const uint32_t code = flat[*p];
+            if (code == kNoFlatCode) break;
+            // Masks rather than conditions, which the compiler would turn into branches.
+            const uint32_t pair = (code + 0xFF00) >> 16;
+            const uint32_t shift = pair ^ gb;
+            // "~{" entering GB mode, "~}" leaving it, the tilde in the low 8 bits.
+            const uint32_t shiftBytes = (kTilde | ('}' - 2 * pair) << 8) & (0u - shift);
+            const uint32_t bytes = code << (16 * shift) | shiftBytes;
+            o[0] = static_cast<unsigned char>(bytes);
+            o[1] = static_cast<unsigned char>(bytes >> 8);
+            o[2] = static_cast<unsigned char>(bytes >> 16);
+            o[3] = static_cast<unsigned char>(bytes >> 24);
+            o += 1 + pair + 2 * shift;
+            gb = pair;
+            ++p;
+        }
+        if (p != stepsEnd) break;
     }
+    gbMode_ = gb != 0;
     in = p;
     out = o;
-}
-
-// "~{" and the unit at `in` when the flat table has its code and there is room; false leaves
-// everything to EnterGB.
-bool HZEncoder::EnterGBFlat(const ky_wchar*& in, unsigned char*& out, unsigned char* outEnd) {
-    const uint32_t pair = FlatPair(*in);
-    if (pair == 0 || outEnd - out < 4 + kClosing) return false;
-    out[0] = kTilde;
-    out[1] = '{';
-    out[2] = static_cast<unsigned char>(pair);
-    out[3] = static_cast<unsigned char>(pair >> 8);
-    out += 4;
-    gbMode_ = true;
-    ++in;
-    return true;
 }
 
 bool HZEncoder::Spend(int32_t& budget, int32_t bytes, int32_t reserve) {
@@ -390,6 +408,10 @@ int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned c
     // The flat table stands for the GB 2312 encoder only where nothing else decides a code.
     const bool flat = budget == EncodeBudget::kUnlimited && !HasForcedSet(*gb_);
     while (in != inEnd) {
+        if (flat) {
+            EncodeFlat(in, inEnd, out, outEnd);
+            if (in == inEnd) break;
+        }
         // The most an ASCII unit writes: "~}" and "~~".
         if (outEnd - out < 4) return kOutputFull;
         // Once exhausted, nothing more is written, not even the "~}" before a refusal.
@@ -407,15 +429,6 @@ int32_t HZEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned c
             in += i;
             out += i;
             continue;
-        }
-        if (unit > 0x7F && flat) {
-            const ky_wchar* const from = in;
-            if (gbMode_) {
-                EncodeFlatRun(in, inEnd, out, outEnd);
-            } else {
-                EnterGBFlat(in, out, outEnd);
-            }
-            if (in != from) continue;
         }
         if (unit > 0x7F) {
             const int32_t result = gbMode_ ? EncodeRun(in, inEnd, out, outEnd, budget)
