@@ -9,18 +9,20 @@
 namespace varnel {
 namespace {
 
-constexpr uint16_t kAlwaysKatakana = 0x4000;
-constexpr uint16_t kMaybeKatakana = 0x8000;
+// The marks a katakana-counting detector's table adds to the grammar's scan entries: a code
+// that is a halfwidth katakana on every path to the entry counts in bits 24-31, one that is
+// on some paths only sets bit 15 (the scanner then works the code out from its bytes).
+constexpr uint32_t kKatakanaShift = 24;
+constexpr uint32_t kAlwaysKatakana = 1u << kKatakanaShift;
+constexpr uint32_t kMaybeKatakana = 0x8000;
 
 bool DecodesToHalfwidthKatakana(const TableDrivenEncoding& encoding, uint32_t code) {
     ky_wchar unit = 0;
     return encoding.CodeToUnicode(code, unit) && unit >= 0xFF61 && unit <= 0xFF9F;
 }
 
-// The grammar's scan table with bits 14 and 15 telling, for each entry that completes a code,
-// whether that code is a halfwidth katakana on every path to the entry, or only on some (then
-// the scanner works the code out from the sequence's bytes). Every code of the grammar is
-// visited once, by following the lead bytes from the initial state.
+// The grammar's scan table with the katakana marks. Every code of the grammar is visited once,
+// by following the lead bytes from the initial state.
 class KatakanaScanTable {
   public:
     explicit KatakanaScanTable(const TableDrivenEncoding& encoding)
@@ -31,7 +33,7 @@ class KatakanaScanTable {
         Visit(0, 0);
         table_.assign(grammar_.ScanTable(), grammar_.ScanTable() + entries);
         for (uint32_t i = 0; i < entries; ++i) {
-            table_[i] &= static_cast<uint16_t>(~ByteGrammar::kScanFinal);
+            table_[i] &= ~ByteGrammar::kScanFinal;
             // A byte read afresh after a broken sequence completes the code of its initial
             // entry.
             const uint32_t from = IsBreak(i) ? i % 256 : i;
@@ -42,7 +44,7 @@ class KatakanaScanTable {
     }
 
     const TableDrivenEncoding* Encoding() const { return encoding_; }
-    const uint16_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
+    const uint32_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
 
   private:
     static constexpr unsigned char kNone = 0;
@@ -77,7 +79,7 @@ class KatakanaScanTable {
     const TableDrivenEncoding* encoding_;
     const ByteGrammar& grammar_;
     std::vector<unsigned char> seen_;
-    std::vector<uint16_t> table_;
+    std::vector<uint32_t> table_;
 };
 
 const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
@@ -93,18 +95,18 @@ const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
     return eucJp;
 }
 
-const uint16_t* KatakanaScanFor(const TableDrivenEncoding& encoding) {
+const KatakanaScanTable* KatakanaScanFor(const TableDrivenEncoding& encoding) {
     for (ExternalEncoding& (*accessor)() : {&ExternalEncoding::ShiftJIS, &ExternalEncoding::CP932,
                                             &ExternalEncoding::EUCPkdFmtJapanese}) {
         const KatakanaScanTable& table = KatakanaScanOf(accessor);
-        if (table.Encoding() == &encoding) return table.Table();
+        if (table.Encoding() == &encoding) return &table;
     }
     return nullptr;
 }
 
 // Whether every byte below 0x80 read in the initial state is a code of its own that changes no
 // count, so that a block of them there can be passed over.
-bool AsciiIsPlain(const uint16_t* table) {
+bool AsciiIsPlain(const uint32_t* table) {
     for (uint32_t byte = 0; byte < 0x80; ++byte) {
         if ((table[byte] & ~ByteGrammar::kScanFinal) != 0) return false;
     }
@@ -139,7 +141,11 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
       countKatakana_(countKatakana) {
     const ByteGrammar& grammar = forEncoding.Grammar();
     if (!grammar.HasScanTable()) return;
-    scan_ = countKatakana ? KatakanaScanFor(forEncoding) : grammar.ScanTable();
+    if (!countKatakana) {
+        scan_ = grammar.ScanTable();
+    } else if (const KatakanaScanTable* katakana = KatakanaScanFor(forEncoding)) {
+        scan_ = katakana->Table();
+    }
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
 }
 
@@ -183,25 +189,21 @@ bool CompletedCode(const ByteGrammar& grammar, const unsigned char* bufferStart,
     return grammar.IndexOfSequence(p - depth, p + 1, code) == depth + 1;
 }
 
-template <bool kKatakana, typename Maybe>
-inline uint32_t StepByte(const uint16_t* table, uint32_t row, const unsigned char* p,
+// One byte of one lane; `maybe` settles an entry whose code may or may not be a katakana.
+template <typename Maybe>
+inline uint32_t StepByte(const uint32_t* table, uint32_t row, const unsigned char* p,
                          ScanCounts& counts, Maybe& maybe) {
     const uint32_t entry = table[row | *p];
-    counts.illegal += static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 3);
-    if (kKatakana) {
-        counts.katakana += static_cast<int32_t>((entry & kAlwaysKatakana) != 0);
-        if ((entry & kMaybeKatakana) != 0) counts.katakana += maybe(p, row);
-    }
+    counts.illegal += static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
+    counts.katakana += static_cast<int32_t>(entry >> kKatakanaShift);
+    if ((entry & kMaybeKatakana) != 0) counts.katakana += maybe(p, row);
     return entry & ByteGrammar::kScanRowMask;
 }
 
-template <bool kKatakana, typename Maybe>
-uint32_t ScanLanes(const uint16_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
-                   const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
-                   Maybe& maybe) {
-    // Cut at bytes that reset every state, so each lane after the first starts from the
-    // initial state exactly where the whole scan would be in it.
-    Lane lanes[kLanes];
+// Where each lane of a scan begins and ends: cut at bytes that reset every state, so each lane
+// after the first starts from the initial state exactly where the whole scan would be in it.
+void CutLanes(const ByteGrammar& grammar, const unsigned char* firstNew, const unsigned char* end,
+              uint32_t row, Lane (&lanes)[kLanes]) {
     const std::ptrdiff_t length = end - firstNew;
     const unsigned char* cut = firstNew;
     for (int i = 0; i < kLanes; ++i) {
@@ -222,53 +224,92 @@ uint32_t ScanLanes(const uint16_t* table, const ByteGrammar& grammar, const unsi
         lanes[i].end = next;
         cut = next;
     }
+}
+
+constexpr std::ptrdiff_t kBlock = 16;
+
+// 16 bytes of each of the four lanes, byte j of every lane before byte j + 1, so that the
+// lanes' chains of table loads overlap. The counts of a block fit the entry's fields (at most
+// 2 illegal bytes and 1 katakana a step), so they are summed in one word and split after.
+// Returns whether an entry asked for its code to be worked out.
+inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[kLanes],
+                      uint32_t (&rows)[kLanes], ScanCounts& counts) {
+    uint32_t r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
+    const unsigned char* const f0 = from[0];
+    const unsigned char* const f1 = from[1];
+    const unsigned char* const f2 = from[2];
+    const unsigned char* const f3 = from[3];
+    uint32_t sum = 0;
+    uint32_t marks = 0;
+    for (std::ptrdiff_t j = 0; j < kBlock; ++j) {
+        const uint32_t e0 = table[r0 | f0[j]];
+        const uint32_t e1 = table[r1 | f1[j]];
+        const uint32_t e2 = table[r2 | f2[j]];
+        const uint32_t e3 = table[r3 | f3[j]];
+        sum += (e0 >> ByteGrammar::kScanIllegalShift) + (e1 >> ByteGrammar::kScanIllegalShift) +
+               (e2 >> ByteGrammar::kScanIllegalShift) + (e3 >> ByteGrammar::kScanIllegalShift);
+        marks |= e0 | e1 | e2 | e3;
+        r0 = e0 & ByteGrammar::kScanRowMask;
+        r1 = e1 & ByteGrammar::kScanRowMask;
+        r2 = e2 & ByteGrammar::kScanRowMask;
+        r3 = e3 & ByteGrammar::kScanRowMask;
+    }
+    if ((marks & kMaybeKatakana) != 0) return true;
+    rows[0] = r0;
+    rows[1] = r1;
+    rows[2] = r2;
+    rows[3] = r3;
+    counts.illegal += static_cast<int32_t>(sum & 0xFF);
+    counts.katakana +=
+        static_cast<int32_t>(sum >> (kKatakanaShift - ByteGrammar::kScanIllegalShift));
+    return false;
+}
+
+template <typename Maybe>
+uint32_t ScanLanes(const uint32_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
+                   const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
+                   Maybe& maybe) {
+    Lane lanes[kLanes];
+    CutLanes(grammar, firstNew, end, row, lanes);
     bool nonEmpty[kLanes];
-    for (int i = 0; i < kLanes; ++i)
-        nonEmpty[i] = lanes[i].end > lanes[i].p;
-    constexpr std::ptrdiff_t kBlock = 16;
     const unsigned char* p[kLanes];
     uint32_t rows[kLanes];
     for (int i = 0; i < kLanes; ++i) {
+        nonEmpty[i] = lanes[i].end > lanes[i].p;
         p[i] = lanes[i].p;
         rows[i] = lanes[i].row;
     }
+    // A lane in the initial state at an ASCII block reads a block of zero bytes instead, which
+    // changes nothing, so that the other lanes still step together with it.
+    static const unsigned char kZeros[kBlock] = {};
     for (;;) {
         bool room = true;
         for (int i = 0; i < kLanes; ++i)
             room = room && lanes[i].end - p[i] >= kBlock;
         if (!room) break;
-        bool skip[kLanes];
-        bool anySkip = false;
+        const unsigned char* from[kLanes];
+        bool allSkip = true;
         for (int i = 0; i < kLanes; ++i) {
-            skip[i] = asciiIsPlain && rows[i] == 0 && detail::IsAscii16(p[i]);
-            anySkip = anySkip || skip[i];
+            const bool skip = asciiIsPlain && rows[i] == 0 && detail::IsAscii16(p[i]);
+            from[i] = skip ? kZeros : p[i];
+            allSkip = allSkip && skip;
         }
-        if (!anySkip) {
-            // Byte j of every lane, then byte j + 1: the lanes' chains overlap.
-            for (std::ptrdiff_t j = 0; j < kBlock; ++j) {
-                for (int i = 0; i < kLanes; ++i)
-                    rows[i] = StepByte<kKatakana>(table, rows[i], p[i] + j, counts, maybe);
-            }
-        } else {
+        if (!allSkip && StepBlock(table, from, rows, counts)) {
+            // An entry whose katakana depends on the lead bytes: the block again, a byte at a
+            // time.
             for (int i = 0; i < kLanes; ++i) {
-                if (skip[i]) continue;
                 for (std::ptrdiff_t j = 0; j < kBlock; ++j)
-                    rows[i] = StepByte<kKatakana>(table, rows[i], p[i] + j, counts, maybe);
+                    rows[i] = StepByte(table, rows[i], from[i] + j, counts, maybe);
             }
         }
         for (int i = 0; i < kLanes; ++i)
             p[i] += kBlock;
     }
-    for (int i = 0; i < kLanes; ++i) {
-        lanes[i].p = p[i];
-        lanes[i].row = rows[i];
-    }
     uint32_t last = row;
     for (int i = 0; i < kLanes; ++i) {
-        Lane& lane = lanes[i];
-        for (; lane.p < lane.end; ++lane.p)
-            lane.row = StepByte<kKatakana>(table, lane.row, lane.p, counts, maybe);
-        if (nonEmpty[i]) last = lane.row;
+        for (const unsigned char* q = p[i]; q < lanes[i].end; ++q)
+            rows[i] = StepByte(table, rows[i], q, counts, maybe);
+        if (nonEmpty[i]) last = rows[i];
     }
     return last;
 }
@@ -283,10 +324,8 @@ void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned 
         uint32_t code = 0;
         return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
     };
-    const uint32_t row = countKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
-                                                          asciiIsPlain_, counts, maybe)
-                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
-                                                           asciiIsPlain_, counts, maybe);
+    const uint32_t row =
+        ScanLanes(scan_, grammar, firstNew, end, scanRow_, asciiIsPlain_, counts, maybe);
     score -= counts.illegal;
     tieBreaker -= counts.katakana;
     // Leave the state as stepping each byte would: the row, and what the lead bytes of the

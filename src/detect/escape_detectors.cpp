@@ -4,6 +4,7 @@
 #include <varnel/encodings/iso2022_encodings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "detect/ascii_runs.h"
 
@@ -28,21 +29,48 @@ int32_t CountSequences(const unsigned char* bufferStart, const unsigned char* fi
     return count;
 }
 
-// Whether every 7-bit byte but the tilde leaves ASCII mode as it is, scoring nothing.
-bool AsciiModeIsPlain(const HZStateMachine& machine) {
-    static const bool plain = [&machine] {
-        for (unsigned byte = 0; byte < 0x80; ++byte) {
-            if (byte == '~') continue;
-            const ByteStateMachine::Transition& t =
-                machine.Lookup(0, static_cast<unsigned char>(byte));
-            if (t.next != 0 || t.action == kHZIllegal || t.action == kHZGBModeByte ||
-                t.action == kHZEnterGB || t.action == kHZLeaveGB)
-                return false;
+// The HZ machine flattened for detection: one entry per state and byte, bits 0-11 the next
+// state times 256, bit 16 a byte that costs 1, bit 24 a shift ("~{" or "~}") that gains 1.
+class HZDetectionTable {
+  public:
+    static constexpr uint32_t kRowMask = 0x0FFF;
+    static constexpr uint32_t kCost = 1u << 16;
+    static constexpr uint32_t kGain = 1u << 24;
+
+    HZDetectionTable() {
+        const HZStateMachine& machine = HZStateMachine::Instance();
+        entries_.resize(machine.StateCount() * 256u);
+        for (uint16_t state = 0; state < machine.StateCount(); ++state) {
+            for (uint32_t byte = 0; byte < 256; ++byte) {
+                const ByteStateMachine::Transition& t =
+                    machine.Lookup(state, static_cast<unsigned char>(byte));
+                uint32_t entry = static_cast<uint32_t>(t.next) * 256;
+                if (t.action == kHZIllegal || t.action == kHZGBModeByte) entry |= kCost;
+                if (t.action == kHZEnterGB || t.action == kHZLeaveGB) entry |= kGain;
+                entries_[state * 256u + byte] = entry;
+            }
         }
-        return true;
-    }();
-    return plain;
-}
+        // In ASCII mode, whether every byte but the tilde stays there, costing 1 exactly when
+        // its high bit is set: then a run up to the next tilde is settled by counting.
+        asciiModeCounts_ = entries_.size() <= (kRowMask + 1);
+        for (uint32_t byte = 0; byte < 256 && asciiModeCounts_; ++byte) {
+            if (byte == '~') continue;
+            asciiModeCounts_ = entries_[byte] == (byte >= 0x80 ? kCost : 0);
+        }
+    }
+
+    static const HZDetectionTable& Instance() {
+        static const HZDetectionTable table;
+        return table;
+    }
+
+    const uint32_t* Entries() const { return entries_.data(); }
+    bool AsciiModeCounts() const { return asciiModeCounts_; }
+
+  private:
+    std::vector<uint32_t> entries_;
+    bool asciiModeCounts_ = false;
+};
 
 }  // namespace
 
@@ -64,18 +92,27 @@ void ISO2022KRDetector::ExamineBytes(const unsigned char* bufferStart,
 
 void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
                               const unsigned char* end) {
-    const HZStateMachine& machine = HZStateMachine::Instance();
-    for (const unsigned char* p = firstNew; p < end; ++p) {
-        // In ASCII mode only a tilde or a byte above 0x7F changes anything.
-        if (state_ == 0 && AsciiModeIsPlain(machine)) {
-            p = detail::SkipAsciiExcept(p, end, '~');
+    const HZDetectionTable& table = HZDetectionTable::Instance();
+    const uint32_t* entries = table.Entries();
+    uint32_t row = static_cast<uint32_t>(state_) * 256;
+    int32_t costs = 0;
+    int32_t gains = 0;
+    for (const unsigned char* p = firstNew; p < end;) {
+        if (row == 0 && table.AsciiModeCounts()) {
+            const void* tilde = std::memchr(p, '~', static_cast<std::size_t>(end - p));
+            const unsigned char* stop =
+                tilde != nullptr ? static_cast<const unsigned char*>(tilde) : end;
+            costs += detail::CountHighBytes(p, stop);
+            p = stop;
             if (p == end) break;
         }
-        const ByteStateMachine::Transition& t = machine.Lookup(state_, *p);
-        if (t.action == kHZIllegal || t.action == kHZGBModeByte) --score;
-        if (t.action == kHZEnterGB || t.action == kHZLeaveGB) ++score;
-        state_ = t.next;
+        const uint32_t entry = entries[row | *p++];
+        costs += static_cast<int32_t>((entry >> 16) & 0xFF);
+        gains += static_cast<int32_t>(entry >> 24);
+        row = entry & HZDetectionTable::kRowMask;
     }
+    score += gains - costs;
+    state_ = static_cast<uint16_t>(row / 256);
 }
 
 ExternalEncodingDetector* ISO2022JPEncoding::CreateEncodingDetector(

@@ -1,6 +1,7 @@
 // The grammar detectors scan several stretches at once from a packed table and pass over
-// ASCII blocks, and the UTF-8 detector walks from sequence start to sequence start; this
-// checks them against a plain byte-by-byte reading of their rules, on real text in every CJK
+// ASCII blocks, the UTF-8 detector walks from sequence start to sequence start, and the HZ
+// detector counts runs up to a tilde in ASCII mode; this checks them against a plain
+// byte-by-byte reading of their rules, on real text in every CJK
 // encoding and on random bytes, whole, cut at every place and fed one byte at a time.
 #include <varnel/detect/detect.h>
 #include <varnel/encodings/encodings.h>
@@ -78,6 +79,21 @@ Standing ReferenceUTF8(const Bytes& bytes) {
     return standing;
 }
 
+// The HZ rule: every byte runs through the HZ machine; an illegal byte or a GB-mode byte that
+// is not part of a pair costs 1, each "~{" and "~}" gains 1, from -1.
+Standing ReferenceHZ(const Bytes& bytes) {
+    const HZStateMachine& machine = HZStateMachine::Instance();
+    Standing standing{-1, 0};
+    uint16_t state = 0;
+    for (unsigned char b : bytes) {
+        const ByteStateMachine::Transition& t = machine.Lookup(state, b);
+        if (t.action == kHZIllegal || t.action == kHZGBModeByte) --standing.score;
+        if (t.action == kHZEnterGB || t.action == kHZLeaveGB) ++standing.score;
+        state = t.next;
+    }
+    return standing;
+}
+
 struct DeleteDetector {
     void operator()(ExternalEncodingDetector* d) const { delete d; }
 };
@@ -113,8 +129,8 @@ std::vector<Bytes> Inputs() {
          {"japanese.txt", "chinese-traditional.txt", "encoded/japanese.shift_jis.txt",
           "encoded/japanese-od-help.cp932.txt", "encoded/japanese.euc-jp.txt",
           "encoded/japanese.iso-2022-jp.txt", "encoded/chinese-simplified.gb2312.txt",
-          "encoded/chinese-traditional.big5.txt", "encoded/korean.euc-kr.txt",
-          "encoded/latin.iso-8859-1.txt"}) {
+          "encoded/chinese-traditional.big5.txt", "encoded/chinese-simplified.hz.txt",
+          "encoded/korean.euc-kr.txt", "encoded/latin.iso-8859-1.txt"}) {
         inputs.push_back(ReadSample(name));
         EXPECT_FALSE(inputs.back().empty()) << name;
     }
@@ -146,7 +162,7 @@ std::vector<Bytes> Inputs() {
 struct Candidate {
     ExternalEncoding& (*encoding)();
     bool katakana;
-    bool utf8 = false;
+    Standing (*reference)(const Bytes&) = nullptr;
 };
 
 const Candidate kCandidates[] = {
@@ -156,6 +172,8 @@ const Candidate kCandidates[] = {
     {ExternalEncoding::GB2312, false},
     {ExternalEncoding::Big5, false},
     {ExternalEncoding::EUCKR, false},
+    {ExternalEncoding::Unicode20UTF8, false, ReferenceUTF8},
+    {ExternalEncoding::HZGB2312, false, ReferenceHZ},
 };
 
 TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
@@ -165,9 +183,10 @@ TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
         const ExternalEncoding& encoding = c.encoding();
         SCOPED_TRACE(encoding.Name());
         const auto reference = [&c, &encoding](const Bytes& bytes) {
-            return c.utf8 ? ReferenceUTF8(bytes)
-                          : Reference(static_cast<const TableDrivenEncoding&>(encoding), bytes,
-                                      c.katakana);
+            return c.reference != nullptr
+                       ? c.reference(bytes)
+                       : Reference(static_cast<const TableDrivenEncoding&>(encoding), bytes,
+                                   c.katakana);
         };
         for (std::size_t n = 0; n < inputs.size(); ++n) {
             SCOPED_TRACE("input " + std::to_string(n));

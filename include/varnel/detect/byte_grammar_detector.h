@@ -35,10 +35,9 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     bool IsHalfwidthKatakana(uint32_t code) const;
 
     bool countKatakana_;
-    // The grammar's scan table, or for a katakana-counting detector the same entries with
-    // bit 14 marking a code that is always a halfwidth katakana and bit 15 one that may be;
-    // null where the grammar has no scan table.
-    const uint16_t* scan_ = nullptr;
+    // The grammar's scan table, or for a katakana-counting detector the same entries marking
+    // the codes that are halfwidth katakana; null where the grammar has no scan table.
+    const uint32_t* scan_ = nullptr;
     // Where the scan stands between calls: the scan row of `state`.
     uint32_t scanRow_ = 0;
     bool asciiIsPlain_ = false;

@@ -81,16 +81,17 @@ class ByteGrammar final {
     // the initial state, as the decoders do, packed for scanning. A scan state is a grammar
     // state together with how many lead bytes led to it, so that a scanner always knows where
     // the sequence it is in began. One entry per scan state and byte: bits 0-11 hold the next
-    // scan row (256 times the next scan state; 0 is the initial state), bits 12-13 how many
-    // illegal bytes the step finds (a broken sequence counts 1, the byte read afresh may count
-    // 1 more), bit 14 that a code completes. Only grammars with at most kMostScanStates scan
-    // states have the table; see HasScanTable.
+    // scan row (256 times the next scan state; 0 is the initial state), bit 14 that a code
+    // completes, bits 16-23 how many illegal bytes the step finds (a broken sequence counts
+    // 1, the byte read afresh may count 1 more); bits 15 and 24-31 are left clear for the
+    // scanner's own marks. Only grammars with at most kMostScanStates scan states have the
+    // table; see HasScanTable.
     static constexpr uint32_t kMostScanStates = 16;
-    static constexpr uint16_t kScanRowMask = 0x0FFF;
-    static constexpr int kScanIllegalShift = 12;
-    static constexpr uint16_t kScanFinal = 0x4000;
+    static constexpr uint32_t kScanRowMask = 0x0FFF;
+    static constexpr uint32_t kScanFinal = 0x4000;
+    static constexpr int kScanIllegalShift = 16;
     bool HasScanTable() const { return !scan_.empty(); }
-    const uint16_t* ScanTable() const { return scan_.data(); }
+    const uint32_t* ScanTable() const { return scan_.data(); }
     uint32_t CountScanStates() const { return static_cast<uint32_t>(scanDepths_.size()); }
     // How many lead bytes lead to the scan state of `scanRow`.
     uint32_t DepthOfScanRow(uint32_t scanRow) const { return scanDepths_[scanRow / 256]; }
@@ -128,7 +129,7 @@ class ByteGrammar final {
     // First record of each state, in order of appearance.
     std::vector<uint32_t> stateStarts_;
     std::vector<Entry> table_;
-    std::vector<uint16_t> scan_;
+    std::vector<uint32_t> scan_;
     // Per scan state: the grammar row and the depth.
     std::vector<uint32_t> scanRows_;
     std::vector<uint32_t> scanDepths_;
