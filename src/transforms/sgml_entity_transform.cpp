@@ -1,9 +1,12 @@
 #include <varnel/transforms/sgml_entity_transform.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <type_traits>
 
 #include "transforms/sgml_entity_tables.h"
+#include "transforms/unit_scan.h"
 
 namespace varnel {
 namespace {
@@ -12,6 +15,8 @@ constexpr ky_wchar kAmpersand = '&';
 constexpr ky_wchar kSemicolon = ';';
 // Room for the '&' and the units looked at after it.
 constexpr int32_t kEntityStore = FromSGMLEntityTransform::kLongestReference + 1;
+// The one unit the copy of plain text stops at.
+constexpr detail::UnitRange kAmpersandRange[] = {{kAmpersand, kAmpersand + 1}};
 
 int32_t DigitValue(ky_wchar unit, int32_t base) {
     if (unit >= '0' && unit <= '9') return unit - '0';
@@ -50,7 +55,7 @@ int32_t CompareName(const detail::SGMLEntity& entity, const ky_wchar* p, const k
     return entity.length < n ? -1 : 1;
 }
 
-bool DecodeName(const ky_wchar* p, const ky_wchar* end, ky_wchar& result) {
+bool SearchName(const ky_wchar* p, const ky_wchar* end, ky_wchar& result) {
     const auto* first = std::begin(detail::kSGMLEntities);
     const auto* last = std::end(detail::kSGMLEntities);
     const auto* found = std::lower_bound(
@@ -59,6 +64,61 @@ bool DecodeName(const ky_wchar* p, const ky_wchar* end, ky_wchar& result) {
     if (found == last || CompareName(*found, p, end) != 0) return false;
     result = found->code;
     return true;
+}
+
+constexpr std::ptrdiff_t kPackedLength = 8;
+
+// A name of one to eight ASCII units (no zero) as one number, first unit highest: distinct
+// names give distinct numbers. False for anything else. Reads the table's names and text alike.
+template <class Unit>
+bool PackName(const Unit* p, const Unit* end, uint64_t& key) {
+    if (end - p < 1 || end - p > kPackedLength) return false;
+    uint64_t packed = 0;
+    for (; p < end; ++p) {
+        const uint32_t unit = static_cast<std::make_unsigned_t<Unit>>(*p);
+        if (unit == 0 || unit > 0x7F) return false;
+        packed = packed << 8 | unit;
+    }
+    key = packed;
+    return true;
+}
+
+// The entity names as packed numbers, sorted by number: a reference in text costs one search
+// over numbers instead of one over strings.
+class PackedNames {
+  public:
+    PackedNames() {
+        for (const detail::SGMLEntity& e : detail::kSGMLEntities) {
+            uint64_t key = 0;
+            if (PackName(e.name, e.name + e.length, key)) entries_[count_++] = {key, e.code};
+        }
+        std::sort(entries_.begin(), entries_.begin() + count_,
+                  [](const Entry& x, const Entry& y) { return x.key < y.key; });
+    }
+
+    bool Find(uint64_t key, ky_wchar& result) const {
+        const Entry* last = entries_.data() + count_;
+        const Entry* found = std::lower_bound(entries_.data(), last, key,
+                                              [](const Entry& e, uint64_t k) { return e.key < k; });
+        if (found == last || found->key != key) return false;
+        result = found->code;
+        return true;
+    }
+
+  private:
+    struct Entry {
+        uint64_t key;
+        ky_wchar code;
+    };
+    std::array<Entry, detail::kSGMLEntityCount> entries_{};
+    int32_t count_ = 0;
+};
+
+bool DecodeName(const ky_wchar* p, const ky_wchar* end, ky_wchar& result) {
+    static const PackedNames packed;
+    uint64_t key = 0;
+    if (PackName(p, end, key)) return packed.Find(key, result);
+    return SearchName(p, end, result);  // not a short ASCII name
 }
 
 }  // namespace
@@ -147,8 +207,8 @@ bool FromSGMLEntityTransform::FillBuffer() {
         }
         while (p < available && out < end) {
             const ky_wchar* stop = p + std::min(available - p, end - out);
-            const ky_wchar* amp = std::find(p, stop, kAmpersand);
-            out = std::copy(p, amp, out);
+            const ky_wchar* amp = detail::CopyPlainUnits(p, stop, kAmpersandRange, out);
+            out += amp - p;
             p = amp;
             if (p == stop) break;
             const ky_wchar* reach = p + std::min<std::ptrdiff_t>(available - p, kEntityStore);

@@ -55,6 +55,10 @@ TEST(FromSGMLEntityTransform, DecodesReferencesAtEverySplit) {
         {u"&midot;", u"\u00B7"},
         {u"&quot;&amp;&yuml;&nbsp;", u"\"&\u00FF\u00A0"},
         {u"&;", u"&;"},
+        // Units that are not ASCII, or zero, name nothing, even where their low byte would.
+        {u"&l\u0C74;", u"&l\u0C74;"},
+        {std::u16string(u"&\0lt;", 5), std::u16string(u"&\0lt;", 5)},
+        {u"&aacutex;&aacute;", u"&aacutex;\u00E1"},
         {u"&&amp;;", u"&&;"},
         {u"a&b&lt;c", u"a&b<c"},
         {u"&ab", u"&ab"},
