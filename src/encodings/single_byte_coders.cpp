@@ -128,9 +128,10 @@ int Pair(const SingleByteTableSet& tables, const ky_wchar* in) {
 }
 
 // Sixteen units looked up and gathered in a register; false (nothing written) when one of
-// them has no code.
-bool EncodeBlock(const SingleByteTableSet& tables, uint8_t sentinel, const ky_wchar* in,
-                 unsigned char* out) {
+// them has no code, unless there is a one-byte `substitute` (else -1), which then takes its
+// place and sets `substituted`.
+bool EncodeBlock(const SingleByteTableSet& tables, uint8_t sentinel, int32_t substitute,
+                 const ky_wchar* in, unsigned char* out, bool& substituted) {
     __m128i bytes = _mm_cvtsi32_si128(Pair(tables, in));
     bytes = _mm_insert_epi16(bytes, Pair(tables, in + 2), 1);
     bytes = _mm_insert_epi16(bytes, Pair(tables, in + 4), 2);
@@ -140,7 +141,12 @@ bool EncodeBlock(const SingleByteTableSet& tables, uint8_t sentinel, const ky_wc
     bytes = _mm_insert_epi16(bytes, Pair(tables, in + 12), 6);
     bytes = _mm_insert_epi16(bytes, Pair(tables, in + 14), 7);
     const __m128i missing = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(sentinel)));
-    if (_mm_movemask_epi8(missing) != 0) return false;
+    if (_mm_movemask_epi8(missing) != 0) {
+        if (substitute < 0) return false;
+        const __m128i replacement = _mm_set1_epi8(static_cast<char>(substitute));
+        bytes = _mm_or_si128(_mm_andnot_si128(missing, bytes), _mm_and_si128(missing, replacement));
+        substituted = true;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
     return true;
 }
@@ -167,21 +173,24 @@ void DecodeBlocks(const ky_wchar* direct, uint32_t span, bool holes, const unsig
     out = o;
 }
 
-// The same for encoding, over units that the room and the input allow.
-void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wchar*& in,
-                  const ky_wchar* stop, unsigned char*& out) {
+// The same for encoding, over units that the room and the input allow; a one-byte
+// `substitute` (else -1) is written for units without a code. True when it was.
+bool EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, int32_t substitute,
+                  const ky_wchar*& in, const ky_wchar* stop, unsigned char*& out) {
     const uint8_t sentinel = tables.encode.sentinel;
     const ky_wchar* p = in;
     unsigned char* o = out;
+    bool substituted = false;
     while (stop - p >= kWide) {
         if (!(span != 0 && NarrowIdentity(p, span, sentinel, o)) &&
-            !EncodeBlock(tables, sentinel, p, o))
+            !EncodeBlock(tables, sentinel, substitute, p, o, substituted))
             break;
         p += kWide;
         o += kWide;
     }
     in = p;
     out = o;
+    return substituted;
 }
 
 // A block the loops above stopped before is done byte by byte, then they take over again.
@@ -233,10 +242,12 @@ void DecodeBlocks(const ky_wchar* direct, uint32_t span, bool, const unsigned ch
     }
 }
 
-// The same for encoding, over units that the room and the input allow.
-void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wchar*& in,
-                  const ky_wchar* stop, unsigned char*& out) {
+// The same for encoding, over units that the room and the input allow; a one-byte
+// `substitute` (else -1) is written for units without a code. True when it was.
+bool EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, int32_t substitute,
+                  const ky_wchar*& in, const ky_wchar* stop, unsigned char*& out) {
     const uint8_t sentinel = tables.encode.sentinel;
+    bool substituted = false;
     while (stop - in >= kBlock) {
         if (span != 0 && AllBelowAndNot(in, span, sentinel)) {
             for (std::ptrdiff_t i = 0; i < kBlock; ++i)
@@ -248,11 +259,18 @@ void EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, const ky_wcha
                 out[i] = byte;
                 missing |= byte == sentinel;
             }
-            if (missing) return;
+            if (missing && substitute < 0) return substituted;
+            if (missing) {
+                for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+                    if (out[i] == sentinel) out[i] = static_cast<unsigned char>(substitute);
+                }
+                substituted = true;
+            }
         }
         in += kBlock;
         out += kBlock;
     }
+    return substituted;
 }
 
 constexpr std::ptrdiff_t kSingleStretch = kBlock;
@@ -342,13 +360,14 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
     if (forced == nullptr && budget == EncodeBudget::kUnlimited) {
         // The common case without per-unit tests beyond the table load. It stops where the
         // general loop would ask for room, so both return at the same places.
+        const int32_t substitute = OneByteSubstitute();
         for (;;) {
             if (in == inEnd) return kInputExhausted;
             const std::ptrdiff_t room = outEnd - out - (kTableEncoderRoom - 1);
             if (room <= 0) return kOutputFull;
             const ky_wchar* stop = in + std::min(inEnd - in, room);
             if (span != 0 && c.narrowed) NarrowWideBlocks(in, stop, out, span, sentinel);
-            EncodeBlocks(tables, span, in, stop, out);
+            if (EncodeBlocks(tables, span, substitute, in, stop, out)) NoteSubstituted();
             stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);

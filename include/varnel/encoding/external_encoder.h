@@ -96,6 +96,13 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
         return true;
     }
 
+    // The substitute when it is one byte, for loops that write it a block at a time; -1
+    // otherwise. Such a loop calls NoteSubstituted when it has written it.
+    int32_t OneByteSubstitute() const {
+        return substitutes_ && substituteSize_ == 1 ? substitute_[0] : -1;
+    }
+    void NoteSubstituted() { substituted_ = true; }
+
   private:
     const unsigned char* substitute_ = nullptr;
     std::size_t substituteSize_ = 0;
