@@ -4,8 +4,11 @@
 // record, where the built-in behavior itself is answered in place) gives the same units, and
 // encoding those units back gives the same bytes through a source and a sink; the bytes read as
 // 16-bit units encode alike whole, a unit a range and through the forwarding behavior.
+// ConvertBuffer, which runs the coders straight over the buffers where it can, gives the same
+// units and bytes, and into too little room writes a prefix of them and counts them all.
 // Every problem is answered by the default behavior, so nothing may throw.
 #include <varnel/conversion/behavior.h>
+#include <varnel/conversion/convert_buffer.h>
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/encoding/external_encoding.h>
 #include <varnel/encoding/internal_encoding.h>
@@ -107,6 +110,22 @@ std::vector<unsigned char> Encode(const varnel::ExternalEncoding& encoding,
     return Drain<unsigned char>(converter);
 }
 
+// ConvertBuffer into room for all of `expected` and into half of it.
+template <class From, class To, class In, class Out>
+void RequireConvertBuffer(const From& from, const To& to, const std::vector<In>& in,
+                          const std::vector<Out>& expected) {
+    std::vector<Out> out(expected.size() + 16);
+    const varnel::BufferConversion whole =
+        varnel::ConvertBuffer(from, to, in.data(), in.size(), out.data(), out.size());
+    Require(whole.Complete() && whole.written == expected.size() &&
+            std::equal(expected.begin(), expected.end(), out.begin()));
+    const std::size_t room = expected.size() / 2;
+    const varnel::BufferConversion cut =
+        varnel::ConvertBuffer(from, to, in.data(), in.size(), out.data(), room);
+    Require(cut.needed == expected.size() && cut.written <= room &&
+            std::equal(out.begin(), out.begin() + cut.written, expected.begin()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -134,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sink.Put(&byte, &byte + 1);
     }
     Require(decoded.units == whole);
+    RequireConvertBuffer(encoding, varnel::InternalEncoding::Unicode(), bytes, whole);
 
     if (!encoding.IsValidForOutput()) return 0;
     const std::vector<unsigned char> encoded = Encode(encoding, whole, 3);
@@ -144,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink.Put(whole.data(), whole.data() + whole.size());
     }
     Require(sunk.units == encoded);
+    RequireConvertBuffer(varnel::InternalEncoding::Unicode(), encoding, whole, encoded);
 
     // The bytes as arbitrary 16-bit units, most of them without a code: the substitutes
     // written in place are those a forwarding subclass gets through its handler.
@@ -153,5 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<unsigned char> substituted = Encode(encoding, raw, raw.size() + 1);
     Require(Encode(encoding, raw, 1) == substituted);
     Require(Encode(encoding, raw, raw.size() + 1, &forwarding) == substituted);
+    RequireConvertBuffer(varnel::InternalEncoding::Unicode(), encoding, raw, substituted);
     return 0;
 }
