@@ -392,12 +392,60 @@ uint32_t EscapeSwitchedEncoder::KnownCode(uint32_t segment, ky_wchar unit) const
 // have codes there and the output has room for a unit and the way back; stops at anything
 // else (ESC, a unit without a flat code, a set written by its sub-encoder), which the run and
 // switch steps take from there.
+// The units from `in` that stay in the current set, while it is one the loop writes and each
+// has a code there, leaving room for the way back to designation 0.
+void EscapeSwitchedEncoder::EncodeKnownRun(const ky_wchar*& in, const ky_wchar* inEnd,
+                                           unsigned char*& out, unsigned char* outEnd) const {
+    const SetWriting& writing = writings_[current_];
+    if (forcedSets_[current_]) return;
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    const uint8_t* const segments = segments_ + (current_ << 16);
+    const uint8_t current = static_cast<uint8_t>(current_);
+    // The escape back to designation 0 must still fit after the run.
+    const std::ptrdiff_t room = outEnd - o - (current_ != 0 ? kEscapeLength : 0);
+    if (writing.writing == Writing::kASCII) {
+        const uint64_t low = writing.ascii[0] & ~(uint64_t{1} << kEscape);
+        const uint64_t high = writing.ascii[1];
+        const ky_wchar* const end = p + std::max<std::ptrdiff_t>(std::min(inEnd - p, room), 0);
+        while (p != end) {
+            const uint32_t unit = *p;
+            if (unit >= 0x80 || segments[unit] != current ||
+                (((unit < 64 ? low : high) >> (unit & 63)) & 1) == 0)
+                break;
+            *o++ = static_cast<unsigned char>(unit);
+            ++p;
+        }
+    } else if (writing.writing == Writing::kPairs) {
+        const uint16_t* const* const pages = writing.pairs->pages;
+        const ky_wchar* const end = p + std::max<std::ptrdiff_t>(std::min(inEnd - p, room / 2), 0);
+        while (p != end) {
+            const ky_wchar unit = *p;
+            const uint32_t code = pages[unit >> 8][unit & 0xFF];
+            if (segments[unit] != current || code == detail::DoubleByteEncodeTables::kNoFlatCode ||
+                code <= 0xFF)
+                break;
+            o[0] = static_cast<unsigned char>(code);
+            o[1] = static_cast<unsigned char>(code >> 8);
+            o += 2;
+            ++p;
+        }
+    }
+    in = p;
+    out = o;
+}
+
 void EscapeSwitchedEncoder::EncodeKnownSets(const ky_wchar*& in, const ky_wchar* inEnd,
                                             unsigned char*& out, unsigned char* outEnd) {
     while (in != inEnd) {
+        const ky_wchar* const from = in;
+        EncodeKnownRun(in, inEnd, out, outEnd);
+        if (in == inEnd) return;
         const ky_wchar unit = *in;
         if (unit == kEscape) return;
         const uint32_t segment = segments_[(current_ << 16) + unit];
+        // What the run left in the current set is the run and switch steps' to take.
+        if (segment == current_ && in != from) return;
         const uint32_t code = KnownCode(segment, unit);
         if (code == 0) return;
         // A one-byte code carries bit 16 to tell it from none.

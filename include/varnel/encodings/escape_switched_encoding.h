@@ -130,6 +130,8 @@ class EscapeSwitchedEncoder final : public ExternalEncoder {
                    int32_t& budget);
     void EncodeKnownSets(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                          unsigned char* outEnd);
+    void EncodeKnownRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                        unsigned char* outEnd) const;
     uint32_t KnownCode(uint32_t segment, ky_wchar unit) const;
 
     // How Encode writes a set itself, without a call into its sub-encoder per segment.
