@@ -8,6 +8,10 @@
 
 #include <varnel/varnel.h>
 
+#if defined(VARNEL_BENCH_WITH_UCHARDET)
+#include <uchardet/uchardet.h>
+#endif
+
 #include "real_text.h"
 
 namespace varnel_bench {
@@ -15,10 +19,30 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+#if defined(VARNEL_BENCH_WITH_UCHARDET)
+// uchardet on the same bytes, one handle reset for each text as a caller reusing it would.
+void RegisterUchardet(const std::string& name, std::shared_ptr<const Bytes> bytes) {
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        uchardet_t detector = uchardet_new();
+        for (auto _ : state) {
+            uchardet_reset(detector);
+            uchardet_handle_data(detector, reinterpret_cast<const char*>(bytes->data()),
+                                 bytes->size());
+            uchardet_data_end(detector);
+            benchmark::DoNotOptimize(uchardet_get_charset(detector));
+        }
+        uchardet_delete(detector);
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                                static_cast<int64_t>(bytes->size()));
+    })->Unit(benchmark::kMillisecond);
+}
+#endif
+
+// Varnel's DetectEncoding over the whole buffer, and uchardet beside it on the same bytes.
 void Register(const std::string& row, const char* language, std::shared_ptr<const Bytes> bytes,
               varnel::DetectionLanguage detect) {
-    const std::string name = "detect|" + row + "|" + language + "|varnel";
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    const std::string name = "detect|" + row + "|" + language + "|";
+    benchmark::RegisterBenchmark((name + "varnel").c_str(), [=](benchmark::State& state) {
         for (auto _ : state) {
             varnel::DetectionResult result =
                 varnel::DetectEncoding(bytes->data(), bytes->data() + bytes->size(), detect);
@@ -27,6 +51,9 @@ void Register(const std::string& row, const char* language, std::shared_ptr<cons
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                                 static_cast<int64_t>(bytes->size()));
     })->Unit(benchmark::kMillisecond);
+#if defined(VARNEL_BENCH_WITH_UCHARDET)
+    RegisterUchardet(name + "uchardet", bytes);
+#endif
 }
 
 // `text` written in `encoding` by Varnel, the detection's input.

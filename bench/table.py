@@ -13,7 +13,7 @@ import json
 import statistics
 import sys
 
-PEERS = ("iconv", "icu", "icu-str", "icu-units", "icu-coll", "python", "glibc")
+PEERS = ("iconv", "icu", "icu-str", "icu-units", "icu-coll", "python", "glibc", "uchardet")
 
 
 def load(paths):
@@ -116,6 +116,22 @@ def print_wide(keys, rows, short):
             short.append(f"16-bit runtime: {key[1]} (aim {goal}x glibc)")
 
 
+def print_detect(keys, rows, short):
+    """Detection of whole buffers against uchardet on the same bytes."""
+    title = "detection of whole buffers (DetectEncoding against uchardet)"
+    header = f"{'input':<40} {'lang':<6} {'Varnel':>9} {'uchardet':>9}  {'Varnel/uchardet':<20}"
+    print(f"\n{title}")
+    print(header)
+    print("-" * len(header))
+    for key in keys:
+        libs = rows[key]
+        r = ratios(libs)
+        print(f"{key[1]:<40} {key[2]:<6} {mbs(libs.get('varnel'))} {mbs(libs.get('uchardet'))}  "
+              f"{spread(r):<20}")
+        if r and statistics.median(r) < 2:
+            short.append(f"detection: {key[1]} ({key[2]})")
+
+
 def main(paths):
     rows, conversions = load(paths)
     groups = {}
@@ -125,7 +141,7 @@ def main(paths):
           f"2 bytes a unit). Ratio: median (min-max) of the rounds.")
     short = []
     order = ["text"] + sorted((g for g in groups if g.startswith("short ")),
-                              key=lambda g: int(g.split()[1])) + ["invalid", "transform", "compare", "wide"]
+                              key=lambda g: int(g.split()[1])) + ["invalid", "transform", "compare", "wide", "detect"]
     titles = {"text": "whole texts",
               "invalid": "invalid and unencodable input, default substitution",
               "transform": "transforms on whole texts (ICU: u_strTo*, unorm2, transliterators; "
@@ -137,6 +153,8 @@ def main(paths):
             title = titles.get(group, f"{group} bytes, each a complete conversion")
             if group == "wide":
                 print_wide(groups[group], rows, short)
+            elif group == "detect":
+                print_detect(groups[group], rows, short)
             else:
                 print_group(title, groups[group], rows, conversions, short)
     for bad, good in (("UTF-8 (bytes 0x80-0xFF)", "UTF-8 (de)"),
