@@ -93,6 +93,8 @@ class HZDecoder final : public ExternalDecoder {
         gbUsed_ = false;
     }
     bool TakeShift(const unsigned char*& in, const unsigned char* inEnd);
+    void DecodeRuns(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                    ky_wchar* outEnd);
     int32_t DecodePairs(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                         ky_wchar* outEnd);
 
@@ -141,10 +143,64 @@ bool HZDecoder::TakeShift(const unsigned char*& in, const unsigned char* inEnd) 
     return true;
 }
 
+// ASCII other than the tilde, eight bytes at a time while eight are.
+void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+               ky_wchar* outEnd) {
+    constexpr uint64_t kTwos = 0x0202020202020202ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    // A byte below 0x80 is below the tilde when adding 2 leaves its high bit clear.
+    while (inEnd - p >= 8 && outEnd - o >= 8) {
+        const uint64_t bytes = detail::LoadBytes8(p);
+        if (((bytes | (bytes + kTwos)) & kHighBits) != 0) break;
+        for (int i = 0; i < 8; ++i)
+            o[i] = p[i];
+        p += 8;
+        o += 8;
+    }
+    while (p != inEnd && o != outEnd && *p < kTilde)
+        *o++ = *p++;
+    in = p;
+    out = o;
+}
+
+// The runs of real text and the shifts between them, on local copies of the positions and
+// the mode: ASCII other than the tilde, GB pairs with an answer in the flat table, "~{" and
+// "~}". Stops at anything else, which the steps of Decode take.
+void HZDecoder::DecodeRuns(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                           ky_wchar* outEnd) {
+    if (state_ != kASCIIMode && state_ != kGBMode) return;
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    bool gb = state_ == kGBMode;
+    bool entered = false;
+    for (;;) {
+        if (gb) {
+            DecodeFlatPairs(pairs_, p, inEnd, o, outEnd);
+        } else {
+            CopyASCII(p, inEnd, o, outEnd);
+        }
+        if (inEnd - p < 2 || p[0] != kTilde || p[1] != (gb ? '}' : '{')) break;
+        gb = !gb;
+        entered = entered || gb;
+        p += 2;
+    }
+    state_ = gb ? kGBMode : kASCIIMode;
+    // The GB 2312 decoder was not used in between, so one reset stands for each entry.
+    if (entered) ResetGB();
+    in = p;
+    out = o;
+}
+
 int32_t HZDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                           ky_wchar* outEnd) {
     const bool flat = !HasForcedSet(*gb_);
     while (in != inEnd) {
+        if (flat) {
+            DecodeRuns(in, inEnd, out, outEnd);
+            if (in == inEnd) break;
+        }
         if (TakeShift(in, inEnd)) continue;
         if (state_ == kGBMode && inEnd - in >= 2 && IsFirstOfPair(in[0]) && IsSecondOfPair(in[1])) {
             if (flat) {
