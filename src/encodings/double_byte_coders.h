@@ -287,6 +287,30 @@ bool ReplaceThroughPairs(const ReplacingDecodeTable& t, std::ptrdiff_t codes,
     return (replaced & ReplacingDecodeTable::kReplaced) != 0;
 }
 
+// 64 bytes of a separable grammar (65 readable, room for 64 units): which places start a
+// two-byte code, were each a code start, is found for the whole block first, so stepping from
+// one code to the next is a shift and an add instead of a wait on loads. A lead in the last
+// place is taken with its trail. True when one of the codes was a replacement.
+inline bool ReplaceBlock(const ReplacingDecodeTable& t, const unsigned char*& in, ky_wchar*& out) {
+    const unsigned char* const p = in;
+    uint64_t twoByte = 0;
+    for (uint32_t i = 0; i < 64; ++i)
+        twoByte |= uint64_t{static_cast<uint8_t>(t.lead[p[i]] & t.trail[p[i + 1]])} << i;
+    const uint32_t* const pairs = t.pairs.data();
+    ky_wchar* o = out;
+    uint32_t replaced = 0;
+    uint32_t i = 0;
+    while (i < 64) {
+        const uint32_t entry = pairs[p[i] << 8 | p[i + 1]];
+        *o++ = static_cast<ky_wchar>(entry);
+        replaced |= entry;
+        i += 1 + static_cast<uint32_t>(twoByte >> i & 1);
+    }
+    in = p + i;
+    out = o;
+    return (replaced & ReplacingDecodeTable::kReplaced) != 0;
+}
+
 template <typename Encoding>
 const DoubleByteEncodeTables& EncodeTablesOf(const Encoding& encoding) {
     static const std::unique_ptr<DoubleByteEncodeTables> tables = BuildEncodeTables(encoding);
@@ -526,14 +550,19 @@ class DoubleByteDecoder final : public TableDecoderBase {
     }
 
   private:
-    // Codes through the replacing table a stretch at a time while each stretch has a problem:
-    // false when one had none (back to the flat loop), true when it stopped at a code the
-    // table has no answer for or at the end of the input or the room.
+    // Codes through the replacing table a block or a stretch at a time while each has a
+    // problem: false when one had none (back to the flat loop), true when it stopped at a code
+    // the table has no answer for or at the end of the input or the room.
     bool ReplaceRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                     ky_wchar* outEnd) {
         constexpr std::ptrdiff_t kStretch = 32;
         const ReplacingDecodeTable& table = ReplacingDecodeTableOf(encoding_);
         for (;;) {
+            if (table.separable && inEnd - in > 64 && outEnd - out >= 64) {
+                if (!ReplaceBlock(table, in, out)) return false;
+                NoteReplacedProblem();
+                continue;
+            }
             const ky_wchar* const written = out;
             const bool replaced =
                 table.separable
