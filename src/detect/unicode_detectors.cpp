@@ -36,55 +36,153 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// How many of the n bytes from `p` (n at most 9) are not continuation bytes.
-int32_t CountNonContinuations(const unsigned char* p, const unsigned char* end, uint32_t n) {
-    if (end - p < 16) {
-        int32_t count = 0;
-        for (uint32_t i = 0; i < n; ++i)
-            count += !IsContinuation(p[i]);
-        return count;
-    }
-    // A continuation byte has its high bit set and the next one clear; the sum of the marks
-    // is taken by one multiplication.
-    const auto marks = [](uint64_t word, uint64_t keep) {
-        const uint64_t continuation = word & ~(word << 1) & detail::kHighBits & keep;
-        return static_cast<int32_t>(((continuation >> 7) * detail::kLowBits) >> 56);
-    };
-    const uint64_t keepLow = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
-    const uint64_t keepHigh = n > 8 ? (1ull << (8 * (n - 8))) - 1 : 0;
-    return static_cast<int32_t>(n) - marks(detail::LoadWord(p), keepLow) -
-           marks(detail::LoadWord(p + 8), keepHigh);
+// How many continuation bytes a word holds among the bytes `keep` selects: a continuation byte
+// has its high bit set and the next one clear; the marks are summed by one multiplication.
+int32_t CountContinuations(uint64_t word, uint64_t keep) {
+    const uint64_t continuation = word & ~(word << 1) & detail::kHighBits & keep;
+    return static_cast<int32_t>(((continuation >> 7) * detail::kLowBits) >> 56);
 }
+
+// For n announced bytes (at most 9): which bytes of the two words after a start they are.
+struct AnnouncedMasks {
+    uint64_t low[10];
+    uint64_t high[10];
+    constexpr AnnouncedMasks() : low(), high() {
+        for (uint32_t n = 0; n < 10; ++n) {
+            low[n] = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+            high[n] = n > 8 ? (1ull << (8 * (n - 8))) - 1 : 0;
+        }
+    }
+};
+constexpr AnnouncedMasks kAnnounced;
+
+// One sequence start read exactly: its cost, and the cost of the bytes it announces that lie
+// before `end` and are not continuations. Returns where the next start is, which may be past
+// `end` (the announced bytes still to come).
+inline const unsigned char* StepStart(const unsigned char* p, const unsigned char* end,
+                                      int32_t& penalty) {
+    const unsigned char byte = *p++;
+    penalty += IsContinuation(byte);
+    const uint32_t expected = kExpectedAfter.counts[byte];
+    const std::ptrdiff_t available = end - p < static_cast<std::ptrdiff_t>(expected)
+                                         ? end - p
+                                         : static_cast<std::ptrdiff_t>(expected);
+    for (std::ptrdiff_t i = 0; i < available; ++i)
+        penalty += !IsContinuation(p[i]);
+    return p + expected;
+}
+
+// The same without branches, for a start with at least kWalkRoom bytes after it: a run of up
+// to 7 ASCII bytes is passed over in one step, as is a start with all it announces.
+constexpr std::ptrdiff_t kWalkRoom = 24;
+
+inline const unsigned char* StepStartFast(const unsigned char* p, int32_t& penalty) {
+    const uint64_t high = detail::LoadWord(p) & detail::kHighBits;
+    const std::ptrdiff_t ascii = __builtin_ctzll(high | (1ull << 63)) >> 3;
+    const unsigned char byte = *p;
+    const uint32_t expected = kExpectedAfter.counts[byte];
+    const int32_t cost = static_cast<int32_t>(IsContinuation(byte)) +
+                         static_cast<int32_t>(expected) -
+                         CountContinuations(detail::LoadWord(p + 1), kAnnounced.low[expected]) -
+                         CountContinuations(detail::LoadWord(p + 9), kAnnounced.high[expected]);
+    penalty += ascii > 0 ? 0 : cost;
+    return ascii > 0 ? p + ascii : p + 1 + expected;
+}
+
+// Reads starts from `p` until one lies at or past `stop`; returns it.
+const unsigned char* Walk(const unsigned char* p, const unsigned char* stop,
+                          const unsigned char* end, int32_t& penalty) {
+    while (p < stop && end - p >= kWalkRoom)
+        p = StepStartFast(p, penalty);
+    while (p < stop)
+        p = StepStart(p, end, penalty);
+    return p;
+}
+
+// The input is cut into lanes walked together, each as if it began with a start. Where the
+// lane before it really ends its last sequence elsewhere, the true walk from there and the
+// lane's guess are read side by side until they meet at a common start, after which they are
+// the same walk; the difference of their costs up to there mends the total.
+constexpr int kUtf8Lanes = 4;
+constexpr std::ptrdiff_t kLeastForLanes = 1024;
+
+struct WalkLane {
+    const unsigned char* start;
+    const unsigned char* p;
+    const unsigned char* end;
+    int32_t penalty;
+};
 
 }  // namespace
 
-// Walks from one sequence start to the next: the bytes a start announces are taken whatever
-// they are, so only the starts are read one by one.
 void UTF8Detector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
                                 const unsigned char* end) {
-    const unsigned char* p = firstNew;
     int32_t penalty = 0;
-    uint32_t expected = expected_;
-    while (p < end) {
-        if (expected > 0) {
-            const uint32_t n = end - p < static_cast<std::ptrdiff_t>(expected)
-                                   ? static_cast<uint32_t>(end - p)
-                                   : expected;
-            penalty += CountNonContinuations(p, end, n);
-            expected -= n;
-            p += n;
-            continue;
+    // The bytes still announced by the last start of the previous arrival.
+    const unsigned char* p = firstNew;
+    {
+        const std::ptrdiff_t owed = static_cast<std::ptrdiff_t>(expected_);
+        const std::ptrdiff_t n = end - p < owed ? end - p : owed;
+        for (std::ptrdiff_t i = 0; i < n; ++i)
+            penalty += !IsContinuation(p[i]);
+        p += owed;
+    }
+    if (p >= end) {
+        score -= penalty;
+        expected_ = static_cast<uint32_t>(p - end);
+        return;
+    }
+    if (end - p < kLeastForLanes) {
+        p = Walk(p, end, end, penalty);
+        score -= penalty;
+        expected_ = static_cast<uint32_t>(p - end);
+        return;
+    }
+    WalkLane lanes[kUtf8Lanes];
+    const std::ptrdiff_t share = (end - p) / kUtf8Lanes;
+    for (int i = 0; i < kUtf8Lanes; ++i) {
+        lanes[i].start = lanes[i].p = p + share * i;
+        lanes[i].end = i + 1 < kUtf8Lanes ? p + share * (i + 1) : end;
+        lanes[i].penalty = 0;
+    }
+    const unsigned char* const fastStop = end - kWalkRoom;
+    for (;;) {
+        bool room = true;
+        for (const WalkLane& lane : lanes)
+            room = room && lane.p < lane.end && lane.p < fastStop;
+        if (!room) break;
+        for (WalkLane& lane : lanes)
+            lane.p = StepStartFast(lane.p, lane.penalty);
+    }
+    for (WalkLane& lane : lanes)
+        lane.p = Walk(lane.p, lane.end, end, lane.penalty);
+    penalty += lanes[0].penalty;
+    const unsigned char* next = lanes[0].p;
+    for (int i = 1; i < kUtf8Lanes; ++i) {
+        WalkLane& lane = lanes[i];
+        const unsigned char* guess = lane.start;
+        // Read the true walk (from `next`) and the guessed one (from the lane's start) until
+        // they meet, or both leave the lane.
+        const unsigned char* truth = next;
+        int32_t truthCost = 0;
+        int32_t guessCost = 0;
+        while (truth != guess && (truth < lane.end || guess < lane.end)) {
+            if (truth < guess)
+                truth = StepStart(truth, end, truthCost);
+            else
+                guess = StepStart(guess, end, guessCost);
         }
-        if (*p < 0x80) {
-            p = detail::SkipAscii(p, end);
-            continue;
+        if (truth == guess) {
+            penalty += lane.penalty + truthCost - guessCost;
+            next = lane.p;
+        } else {
+            // They never met: the true walk read the whole lane itself.
+            penalty += truthCost;
+            next = truth;
         }
-        penalty += IsContinuation(*p);
-        expected = kExpectedAfter.counts[*p];
-        ++p;
     }
     score -= penalty;
-    expected_ = expected;
+    expected_ = static_cast<uint32_t>(next > end ? next - end : 0);
 }
 
 void UTF8Detector::EndOfInput(const unsigned char*, const unsigned char*) {

@@ -195,7 +195,7 @@ TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
             EXPECT_EQ(Detected(encoding, bytes, {}), expected) << "whole";
             std::vector<std::size_t> pieces;
             for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
-                pieces.push_back(1 + random() % 700);
+                pieces.push_back(1 + random() % 3000);
             EXPECT_EQ(Detected(encoding, bytes, pieces), expected) << "random pieces";
             // Every cut of the first 600 bytes into two arrivals, and one byte at a time.
             const Bytes head(bytes.begin(),
