@@ -74,15 +74,30 @@ RefillEnd RunRefillWithPlainRuns(Char16Source& source, ky_wchar* out, ky_wchar* 
     return {out, false};
 }
 
+// Blocks with at most this many special units have each of them stepped in place; denser ones
+// go to `step` unit by unit.
+constexpr int kSparseBlockUnits = 3;
+
+// Whether more than `n` bits of `marks` are set; clearing the lowest bits one at a time
+// needs no population count instruction, which the baseline target lacks.
+inline bool MarksMoreThan(uint32_t marks, int n) {
+    for (int i = 0; i < n && marks != 0; ++i)
+        marks &= marks - 1;
+    return marks != 0;
+}
+
 // RunRefill in blocks of kUnitBlock units, each first copied whole with its units in `ranges`
-// marked. A block without them is done; in a block with one (an accented letter of a Latin
-// script) only that unit goes to `step`, and copying resumes right behind it; a block with more
-// goes to `step` unit by unit, which suits scripts where most letters are special. One branch
-// per block, not per unit. `step` returns `out + 1` for a unit it passes unchanged and writes
-// at most `room` units.
+// marked. A block without them is done. In a block with a few (the accented letters of a Latin
+// script) only those go to `step`, each where the block's copy has it, and the units after
+// each are copied again behind what it wrote. A denser block goes to `step` unit by unit,
+// which suits scripts where most letters are special. One branch per block, not per unit.
+// `step` returns `out + 1` for a unit it passes unchanged and writes at most `room` units.
 template <std::size_t N, typename Step>
 RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, std::ptrdiff_t room,
                             const UnitRange (&ranges)[N], Step step) {
+    // A block stepped in place writes up to its last special unit, what that and the ones
+    // before it add, and a block's copy behind it.
+    const std::ptrdiff_t sparseRoom = 2 * kUnitBlock + (kSparseBlockUnits + 1) * room;
     while (end - out >= room) {
         const ky_wchar* begin = nullptr;
         const ky_wchar* available = nullptr;
@@ -90,20 +105,37 @@ RefillEnd RunRefillByBlocks(Char16Source& source, ky_wchar* out, ky_wchar* end, 
         const ky_wchar* p = begin;
         while (available - p >= kUnitBlock && end - out >= kUnitBlock * room) {
             const uint32_t marks = CopyBlockMarkingSpecialUnits(p, ranges, out);
-            if (marks == 0) {
+            // Laid out as the straight path: most blocks of text are plain, and a jump away
+            // and back for each of them costs more than the rest of the loop.
+            if (__builtin_expect(marks == 0, 1)) {
                 p += kUnitBlock;
                 out += kUnitBlock;
                 continue;
             }
-            if ((marks & (marks - 1)) != 0) {
+            if ((marks & (marks - 1)) == 0) {
+                const int at = __builtin_ctz(marks);
+                out = step(p[at], out + at);
+                p += at + 1;
+                continue;
+            }
+            // The copy behind a special unit reads up to a block past the one in hand.
+            if (MarksMoreThan(marks, kSparseBlockUnits) || end - out < sparseRoom ||
+                available - p < 2 * kUnitBlock) {
                 for (std::ptrdiff_t i = 0; i < kUnitBlock; ++i)
                     out = step(p[i], out);
                 p += kUnitBlock;
                 continue;
             }
-            const int at = __builtin_ctz(marks);
-            out = step(p[at], out + at);
-            p += at + 1;
+            std::ptrdiff_t grown = 0;
+            for (uint32_t m = marks; m != 0; m &= m - 1) {
+                const int i = __builtin_ctz(m);
+                ky_wchar* const at = out + i + grown;
+                ky_wchar* const after = step(p[i], at);
+                grown += after - at - 1;
+                std::memcpy(after, p + i + 1, kUnitBlock * sizeof(ky_wchar));
+            }
+            p += kUnitBlock;
+            out += kUnitBlock + grown;
         }
         while (p < available && end - out >= room)
             out = step(*p++, out);
