@@ -7,6 +7,7 @@
 // Benchmark names are group|row|direction|library; bench/table.py reads them back.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -37,6 +38,9 @@ struct Case {
     bool byte_exact_encoders;
     // Also timed on short strings (stateless encodings only: pieces are cut between characters).
     bool short_strings;
+    // The encoder writes a backslash unchanged, so a text holding one does not read back (the
+    // backslash joins the byte after it): such text is timed without its backslashes.
+    bool without_backslashes = false;
 };
 
 // One row per encoding and language; add a row to time another.
@@ -83,7 +87,7 @@ const Case kCases[] = {
     {"UTF-7", "de", "UTF-7", "UTF-7", "UTF-7", false, false},
     {"UCS-2 big-endian", "ja", "BMP", "UCS-2BE", "UTF-16BE", true, false},
     {"UCS-2 little-endian", "ja", "Unicode:little-endian", "UCS-2LE", "UTF-16LE", true, false},
-    {"Java escapes", "ja", "Java", nullptr, nullptr, true, false},
+    {"Java escapes", "ja", "Java", nullptr, nullptr, true, false, true},
 };
 
 // Sizes of the short strings, in bytes of input (16-bit text counts two bytes a unit).
@@ -164,6 +168,8 @@ struct Prepared {
 Prepared Prepare(const Case& c, const std::u16string& raw, std::vector<Library> libraries) {
     Prepared p;
     p.text = AgreedText(raw, libraries, c.byte_exact_encoders);
+    if (c.without_backslashes)
+        p.text.erase(std::remove(p.text.begin(), p.text.end(), u'\\'), p.text.end());
     if (libraries.empty() || !EncodeAll(*libraries[0].codec, p.text, p.bytes)) return p;
     const std::string label = Label(c);
     for (const Library& lib : libraries) {

@@ -1,14 +1,62 @@
 #include <varnel/encodings/java_decoder.h>
 
+#include <array>
+
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
+
 namespace varnel {
 namespace {
 
-int HexValue(unsigned char byte) {
+// Room the byte-by-byte step wants before each byte; the faster steps keep to it.
+constexpr std::ptrdiff_t kStepRoom = 2;
+
+constexpr int HexValue(unsigned char byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
     if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
     if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
     return -1;
 }
+
+constexpr std::array<int8_t, 256> MakeHexValues() {
+    std::array<int8_t, 256> values{};
+    for (int b = 0; b < 256; ++b)
+        values[b] = static_cast<int8_t>(HexValue(static_cast<unsigned char>(b)));
+    return values;
+}
+
+// The value of each byte as a hexadecimal digit, or -1, so that four digits are tested at once.
+constexpr std::array<int8_t, 256> kHexValues = MakeHexValues();
+
+#if defined(VARNEL_SSE2_STEPS)
+constexpr std::ptrdiff_t kPlainBlock = 16;
+
+// Widens the 16 bytes at `p` into `o` (units past the plain ones are scratch inside the room)
+// and returns how many of them, from the first, come before a backslash.
+inline int WidenPlain(const unsigned char* p, ky_wchar* o) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    const unsigned stops =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    return stops == 0 ? 16 : __builtin_ctz(stops);
+}
+#else
+constexpr std::ptrdiff_t kPlainBlock = 8;
+
+inline int WidenPlain(const unsigned char* p, ky_wchar* o) {
+    int count = 0;
+    while (count < kPlainBlock && p[count] != '\\') {
+        o[count] = p[count];
+        ++count;
+    }
+    return count;
+}
+#endif
 
 // The unit of a single-character escape after a backslash, or 0 for none.
 ky_wchar ControlEscape(unsigned char byte) {
@@ -34,11 +82,45 @@ ky_wchar JavaDecoder::Converted() const {
     return static_cast<ky_wchar>(parent_.ToUnicode20(value_));
 }
 
+void JavaDecoder::DecodePlain(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                              const ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    // A block writes at most 16 units, an escape one: with this much room every byte still has
+    // the room of the byte-by-byte step.
+    while (inEnd - p >= kPlainBlock && outEnd - o >= kPlainBlock - 1 + kStepRoom) {
+        if (*p != '\\') {
+            const int plain = WidenPlain(p, o);
+            p += plain;
+            o += plain;
+            continue;
+        }
+        if (p[1] != 'u') {
+            const ky_wchar control = ControlEscape(p[1]);
+            *o++ = control != 0 ? control : p[1];
+            p += 2;
+            continue;
+        }
+        const int32_t a = kHexValues[p[2]];
+        const int32_t b = kHexValues[p[3]];
+        const int32_t c = kHexValues[p[4]];
+        const int32_t d = kHexValues[p[5]];
+        // A short or malformed escape: the byte-by-byte step decides what it gives.
+        if ((a | b | c | d) < 0) break;
+        const auto value = static_cast<uint16_t>(a << 12 | b << 8 | c << 4 | d);
+        *o++ = identity_ ? value : static_cast<ky_wchar>(parent_.ToUnicode20(value));
+        p += 6;
+    }
+    in = p;
+    out = o;
+}
+
 int32_t JavaDecoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
     for (;;) {
+        if (state_ == kPlain) DecodePlain(in, inEnd, out, outEnd);
         if (in == inEnd) return kInputExhausted;
-        if (outEnd - out < 2) return kOutputFull;
+        if (outEnd - out < kStepRoom) return kOutputFull;
         const unsigned char byte = *in++;
         switch (state_) {
             case kPlain:

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -144,6 +145,61 @@ TEST(JavaEscapes, EveryBmpUnitRoundTrips) {
     EXPECT_EQ(Decode(encoded), AsTrace(all));
     EXPECT_EQ(Decode(encoded, 1, 2), AsTrace(all));
     EXPECT_EQ(Encode(all, 1, 6), bytes);
+}
+
+// The coders take plain stretches 16 bytes a step and whole escapes at once, and leave anything
+// short or malformed to the exact loop: long texts mixing every kind of escape, well formed or
+// not, must give what the exact loop alone gives (a byte or unit per call, in the least room).
+TEST(JavaEscapes, FastStepsAgreeWithTheExactLoop) {
+    const char* const fragments[] = {
+        "Die Datei wurde nicht gefunden",
+        "\\u00e9",
+        "\\u65E5\\u672C\\u8A9E",
+        "\\uFFFF\\u12345",
+        "\\u4",
+        "\\u41x",
+        "\\ux",
+        "\\u\xE9",
+        "\\u4\xE9",
+        "\\q",
+        "\\\\",
+        "\\n\\r\\t\\b\\f",
+        "\xE9\x80",
+        "\\",
+    };
+    const Units unitFragments[] = {
+        {'f', 0xFC, 'r', ' '}, {0x65E5, 0x672C, 0x8A9E}, {0x08, 0x09, 0x0A, 0x0C, 0x0D},
+        {'\\', 'u', '0'},      {0x7E, 0x7F, 0x80, 0},    {0xAC00, 0x3400},
+    };
+    uint32_t seed = 2026;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        Units units;
+        const uint32_t pieces = next(60);
+        for (uint32_t i = 0; i < pieces; ++i) {
+            const std::string head = fragments[0];
+            text += head.substr(0, next(head.size()));
+            text += fragments[next(std::size(fragments))];
+            const Units& piece = unitFragments[next(std::size(unitFragments))];
+            units.insert(units.end(), piece.begin(), piece.end() - next(2));
+        }
+        const Bytes bytes = B(text);
+        SCOPED_TRACE(text);
+        const Trace exact = Decode(bytes, 1, 2);
+        EXPECT_EQ(Decode(bytes), exact);
+        for (const std::size_t room : {16, 17, 18, 40})
+            EXPECT_EQ(Decode(bytes, 0, room), exact);
+        JavaDecoder unicode11(Unicode11());
+        JavaDecoder unicode11Exact(Unicode11());
+        EXPECT_EQ(test::Decode(unicode11, bytes), test::Decode(unicode11Exact, bytes, 1, 2));
+        const Trace written = Encode(units, 1, 6);
+        EXPECT_EQ(Encode(units), written);
+        EXPECT_EQ(Encode(units, 0, 7), written);
+    }
 }
 
 TEST(JavaEscapes, Unicode11VariantEscapesUnicode11CodePoints) {

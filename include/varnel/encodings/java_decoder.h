@@ -20,7 +20,8 @@ namespace varnel {
 // Room: kOutputFull before each byte when fewer than two units are left.
 class JavaDecoder final : public ExternalDecoder {
   public:
-    explicit JavaDecoder(const InternalEncoding& parent) : parent_(parent) {}
+    explicit JavaDecoder(const InternalEncoding& parent)
+        : parent_(parent), identity_(&parent == &InternalEncoding::Unicode20()) {}
 
     int32_t Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                    ky_wchar* outEnd) override;
@@ -38,8 +39,14 @@ class JavaDecoder final : public ExternalDecoder {
     };
 
     ky_wchar Converted() const;
+    // In plain text: takes plain bytes 16 a step, and whole escapes, while the input and the
+    // room last; stops before a malformed escape.
+    void DecodePlain(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                     const ky_wchar* outEnd);
 
     const InternalEncoding& parent_;
+    // The parent's values are Unicode 2.0 already.
+    bool identity_;
     State state_ = kPlain;
     uint16_t value_ = 0;
 };

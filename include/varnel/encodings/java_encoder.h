@@ -15,7 +15,8 @@ namespace varnel {
 // Room: kOutputFull before each unit when fewer than six bytes are left.
 class JavaEncoder final : public ExternalEncoder {
   public:
-    explicit JavaEncoder(const InternalEncoding& parent) : parent_(parent) {}
+    explicit JavaEncoder(const InternalEncoding& parent)
+        : parent_(parent), identity_(&parent == &InternalEncoding::Unicode20()) {}
 
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override;
@@ -23,7 +24,13 @@ class JavaEncoder final : public ExternalEncoder {
     void Reset() override;
 
   private:
+    // Writes units until the input or the room runs out, with no budget.
+    void EncodeUnlimited(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                         const unsigned char* outEnd);
+
     const InternalEncoding& parent_;
+    // The parent's values are Unicode 2.0 already.
+    bool identity_;
     EncodeBudget budget_;
 };
 
