@@ -284,6 +284,47 @@ TEST(DetectingSink, HoldsBytesUntilDecidedThenDecodesThemAll) {
     }
 }
 
+// Counts the problems it is handed, then answers as the built-in behavior does.
+class Counting final : public VarnelBehavior {
+  public:
+    int problems = 0;
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem) override {
+        ++problems;
+        VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
+    }
+};
+
+// A behavior set on a detecting converter still hears of the problems met after the choice:
+// the stage built for the chosen encoding takes it over, for a source and for a sink.
+TEST(DetectingStreams, KeepTheBehaviorSetOnThemAfterTheChoice) {
+    Bytes bytes = ReadSample("japanese.euc-jp.txt");
+    bytes.push_back(0xFF);
+    bytes.push_back('.');
+
+    Counting reading;
+    BufferCharSource input(bytes.data(), bytes.data() + bytes.size());
+    InternalEncodingConverter source(input, ExternalEncoding::JapaneseAutoDetect(),
+                                     InternalEncoding::Unicode());
+    source.SetBehavior(&reading);
+    const ky_wchar* begin = nullptr;
+    const ky_wchar* end = nullptr;
+    while (source.GetBuffer(begin, end))
+        source.DoneWith(end);
+    EXPECT_EQ(reading.problems, 1);
+
+    Counting writing;
+    StringChar16Sink output;
+    {
+        ExternalEncodingConverterSink sink(ExternalEncoding::JapaneseAutoDetect(),
+                                           InternalEncoding::Unicode(), output);
+        sink.SetBehavior(&writing);
+        sink.Put(bytes.data(), bytes.data() + bytes.size());
+        sink.Finish();
+    }
+    EXPECT_EQ(writing.problems, 1);
+}
+
 TEST(DetectingEncodings, CannotWrite) {
     for (ExternalEncoding* e :
          {&ExternalEncoding::ChineseAutoDetect(), &ExternalEncoding::JapaneseAutoDetect(),
