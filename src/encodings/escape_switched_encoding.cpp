@@ -144,7 +144,7 @@ bool EscapeSwitchedDecoder::IsEscapePrefix(const unsigned char* bytes, uint32_t 
 }
 
 // A sub-decoder that has not been given a byte since its last reset holds nothing to reset.
-void EscapeSwitchedDecoder::Designate(uint32_t index) {
+inline void EscapeSwitchedDecoder::Designate(uint32_t index) {
     current_ = index;
     if (!used_[index]) return;
     decoders_[index]->Reset();
@@ -157,27 +157,28 @@ void EscapeSwitchedDecoder::Designate(uint32_t index) {
 // sub-decoders and the escape handling take from there.
 void EscapeSwitchedDecoder::DecodeKnownSets(const unsigned char*& in, const unsigned char* inEnd,
                                             ky_wchar*& out, ky_wchar* outEnd) {
+    // Local positions, so that they stay in registers across the segments.
+    const unsigned char* p = in;
+    ky_wchar* o = out;
     for (;;) {
-        if (used_[current_]) return;
+        if (used_[current_] != 0) break;
         const SetReading& reading = readings_[current_];
-        switch (reading.reading) {
-            case Reading::kBySubDecoder:
-                return;
-            case Reading::kASCII:
-                CopyASCII(in, inEnd, out, outEnd);
-                break;
-            case Reading::kPairs:
-                // The sub-decoder's forced-direct set, if any, changes what a lead byte means.
-                if (forcedSets_[current_]) return;
-                detail::DecodeFlat(*reading.pairs, in, inEnd, out, outEnd);
-                break;
+        if (reading.reading == Reading::kASCII) {
+            CopyASCII(p, inEnd, o, outEnd);
+        } else if (reading.reading == Reading::kPairs && forcedSets_[current_] == 0) {
+            // A forced-direct set of the sub-decoder changes what a lead byte means.
+            detail::DecodeFlat(*reading.pairs, p, inEnd, o, outEnd);
+        } else {
+            break;
         }
-        if (!TakeKnownDesignation(in, inEnd)) return;
+        if (!TakeKnownDesignation(p, inEnd)) break;
     }
+    in = p;
+    out = o;
 }
 
-bool EscapeSwitchedDecoder::TakeKnownDesignation(const unsigned char*& in,
-                                                 const unsigned char* inEnd) {
+inline bool EscapeSwitchedDecoder::TakeKnownDesignation(const unsigned char*& in,
+                                                        const unsigned char* inEnd) {
     if (inEnd - in < static_cast<std::ptrdiff_t>(kEscapeLength) || *in != kEscape) return false;
     const uint32_t sequence = SequenceValue(in);
     for (uint32_t i = 0; i < count_; ++i) {
@@ -336,7 +337,7 @@ void EscapeSwitchedDecoder::Reset() {
     unfinished_.clear();
     for (ExternalDecoder* decoder : decoders_)
         decoder->Reset();
-    std::fill(used_.begin(), used_.end(), false);
+    std::fill(used_.begin(), used_.end(), uint8_t{0});
 }
 
 EscapeSwitchedEncoder::EscapeSwitchedEncoder(const EscapeSwitchedEncoding& encoding,
@@ -596,7 +597,7 @@ void EscapeSwitchedEncoder::Reset() {
     exhausted_ = false;
     for (ExternalEncoder* encoder : encoders_)
         encoder->Reset();
-    std::fill(used_.begin(), used_.end(), false);
+    std::fill(used_.begin(), used_.end(), uint8_t{0});
 }
 
 }  // namespace varnel

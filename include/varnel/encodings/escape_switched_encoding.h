@@ -94,10 +94,10 @@ class EscapeSwitchedDecoder final : public ExternalDecoder {
     std::vector<SetReading> readings_;
     // A sub-decoder that has been given bytes since its last reset may hold part of a
     // character, so its segment is read by it until an escape ends the segment.
-    std::vector<bool> used_;
+    std::vector<uint8_t> used_;
     // Per designation, whether its sub-decoder's behavior has a forced-direct set (asked once
     // per Decode call): the loop then leaves its pairs to it.
-    std::vector<bool> forcedSets_;
+    std::vector<uint8_t> forcedSets_;
     uint32_t current_ = 0;
     // The start of an escape sequence that the input cut off: ESC and the bytes after it that
     // still match some designation.
@@ -150,10 +150,10 @@ class EscapeSwitchedEncoder final : public ExternalEncoder {
     std::vector<SetWriting> writings_;
     // A sub-encoder that has written since its last reset is reset before its set is next
     // designated by the loop.
-    std::vector<bool> used_;
+    std::vector<uint8_t> used_;
     // Per designation, whether its sub-encoder's behavior has a forced-direct set (asked once
     // per Encode call): the loop then leaves its units to it.
-    std::vector<bool> forcedSets_;
+    std::vector<uint8_t> forcedSets_;
     uint32_t current_ = 0;
     bool exhausted_ = false;
 };
