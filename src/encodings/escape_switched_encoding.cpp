@@ -27,7 +27,9 @@ bool HasForcedSet(const VarnelActor& coder) {
     return behavior != nullptr && behavior->ForcedDirectMapping() != nullptr;
 }
 
-// Bytes below 0x80 other than ESC are ASCII text: eight at a time while eight have no other.
+// Bytes below 0x80 other than ESC are ASCII text: eight at a time, each eight widened whole
+// and the run ended at the first other byte among them, so that the end of a run costs no
+// step per byte.
 void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                ky_wchar* outEnd) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
@@ -37,9 +39,16 @@ void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& 
     while (inEnd - p >= 8 && outEnd - o >= 8) {
         const uint64_t bytes = detail::LoadBytes8(p);
         const uint64_t escapes = bytes ^ (kOnes * kEscape);
-        if (((bytes | ((escapes - kOnes) & ~escapes)) & kHighBits) != 0) break;
+        // The lowest flag is exact: a borrow only runs upwards from an ESC.
+        const uint64_t stops = (bytes | ((escapes - kOnes) & ~escapes)) & kHighBits;
         for (int i = 0; i < 8; ++i)
             o[i] = p[i];
+        if (stops != 0) {
+            const auto n = static_cast<uint32_t>(__builtin_ctzll(stops)) >> 3;
+            in = p + n;
+            out = o + n;
+            return;
+        }
         p += 8;
         o += 8;
     }
