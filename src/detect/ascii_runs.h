@@ -90,11 +90,20 @@ inline const unsigned char* SkipAsciiExcept(const unsigned char* p, const unsign
 inline int32_t CountHighBytes(const unsigned char* p, const unsigned char* end) {
     int32_t count = 0;
 #if defined(VARNEL_SSE2_STEPS)
-    for (; end - p >= 16; p += 16)
-        count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(Load16(p))));
+    // Bytes with the high bit set are negative: each compare adds 1 to its lane's count,
+    // which is summed before it can reach 256.
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i lanes = zero;
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(Load16(p), zero));
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
 #endif
+    // The high bits of a word moved to the bottom of each byte, summed by one multiplication.
     for (; end - p >= 8; p += 8)
-        count += __builtin_popcountll(LoadWord(p) & kHighBits);
+        count += static_cast<int32_t>((((LoadWord(p) & kHighBits) >> 7) * kLowBits) >> 56);
     for (; p < end; ++p)
         count += *p >> 7;
     return count;

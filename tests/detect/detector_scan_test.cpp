@@ -1,6 +1,7 @@
 // The grammar detectors scan several stretches at once from a packed table and pass over
 // ASCII blocks, the UTF-8 detector walks from sequence start to sequence start, and the HZ
-// detector counts runs up to a tilde in ASCII mode; this checks them against a plain
+// detector counts runs up to a tilde in ASCII mode, and the escape detectors count high bytes a
+// block at a time; this checks them against a plain
 // byte-by-byte reading of their rules, on real text in every CJK
 // encoding and on random bytes, whole, cut at every place and fed one byte at a time.
 #include <varnel/detect/detect.h>
@@ -94,6 +95,29 @@ Standing ReferenceHZ(const Bytes& bytes) {
     return standing;
 }
 
+// The escape rules: each designation (ESC ( J, ESC $ @, ESC $ B for ISO-2022-JP; the header
+// ESC $ ) C for ISO-2022-KR) gains 1, each byte with the high bit set costs 1.
+Standing ReferenceEscapes(const Bytes& bytes, const std::vector<std::string>& sequences) {
+    Standing standing;
+    const std::string text(bytes.begin(), bytes.end());
+    for (const std::string& sequence : sequences) {
+        for (std::size_t at = text.find(sequence); at != std::string::npos;
+             at = text.find(sequence, at + 1))
+            ++standing.score;
+    }
+    for (unsigned char b : bytes)
+        standing.score -= b >> 7;
+    return standing;
+}
+
+Standing ReferenceISO2022JP(const Bytes& bytes) {
+    return ReferenceEscapes(bytes, {"\x1B(J", "\x1B$@", "\x1B$B"});
+}
+
+Standing ReferenceISO2022KR(const Bytes& bytes) {
+    return ReferenceEscapes(bytes, {"\x1B$)C"});
+}
+
 struct DeleteDetector {
     void operator()(ExternalEncodingDetector* d) const { delete d; }
 };
@@ -128,9 +152,10 @@ std::vector<Bytes> Inputs() {
     for (const char* name :
          {"japanese.txt", "chinese-traditional.txt", "encoded/japanese.shift_jis.txt",
           "encoded/japanese-od-help.cp932.txt", "encoded/japanese.euc-jp.txt",
-          "encoded/japanese.iso-2022-jp.txt", "encoded/chinese-simplified.gb2312.txt",
-          "encoded/chinese-traditional.big5.txt", "encoded/chinese-simplified.hz.txt",
-          "encoded/korean.euc-kr.txt", "encoded/latin.iso-8859-1.txt"}) {
+          "encoded/japanese.iso-2022-jp.txt", "encoded/korean.iso-2022-kr.txt",
+          "encoded/chinese-simplified.gb2312.txt", "encoded/chinese-traditional.big5.txt",
+          "encoded/chinese-simplified.hz.txt", "encoded/korean.euc-kr.txt",
+          "encoded/latin.iso-8859-1.txt"}) {
         inputs.push_back(ReadSample(name));
         EXPECT_FALSE(inputs.back().empty()) << name;
     }
@@ -174,6 +199,8 @@ const Candidate kCandidates[] = {
     {ExternalEncoding::EUCKR, false},
     {ExternalEncoding::Unicode20UTF8, false, ReferenceUTF8},
     {ExternalEncoding::HZGB2312, false, ReferenceHZ},
+    {ExternalEncoding::ISO2022JP, false, ReferenceISO2022JP},
+    {ExternalEncoding::ISO2022KR, false, ReferenceISO2022KR},
 };
 
 TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
