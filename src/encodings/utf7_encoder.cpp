@@ -40,15 +40,18 @@ constexpr int kBlock = 16;
 // much room at the start of a block, every unit in it has the room of the unit-by-unit step.
 constexpr std::ptrdiff_t kBlockRoom = 4 * kBlock + kBlock;
 
-// Bit i of the mask is set when unit i of the 16 at `p` must be base64-encoded.
+// Bit i of the mask is set when unit i of the 16 at `p` must be base64-encoded, bit 16 + i when
+// it is a plus sign (which outside a run is written "+-").
 struct TableClassifier {
     const bool* mustEncode;
 
     uint32_t operator()(const ky_wchar* p) const {
-        uint32_t encode = 0;
-        for (int i = 0; i < kBlock; ++i)
-            encode |= static_cast<uint32_t>(NeedsEncoding(p[i], mustEncode)) << i;
-        return encode;
+        uint32_t classes = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            classes |= static_cast<uint32_t>(NeedsEncoding(p[i], mustEncode)) << i;
+            classes |= static_cast<uint32_t>(p[i] == u'+') << (kBlock + i);
+        }
+        return classes;
     }
 };
 
@@ -83,7 +86,8 @@ struct DirectSetClassifier {
             _mm_or_si128(_mm_or_si128(is(b, ' '), is(b, '?')),
                          _mm_or_si128(_mm_or_si128(is(b, '\t'), is(b, '\n')), is(b, '\r')));
         const __m128i direct = _mm_or_si128(letter, _mm_or_si128(punctuation, space));
-        return static_cast<uint32_t>(_mm_movemask_epi8(direct)) ^ 0xFFFFu;
+        const auto plus = static_cast<uint32_t>(_mm_movemask_epi8(is(b, '+')));
+        return (static_cast<uint32_t>(_mm_movemask_epi8(direct)) ^ 0xFFFFu) | plus << kBlock;
     }
 };
 
@@ -146,10 +150,35 @@ void UTF7Encoder::EncodeBlocksWith(const Classifier& classify, const ky_wchar*& 
     // A direct stretch is copied 16 units at once from any lane of the block, so the input must
     // reach a block past it.
     while (inEnd - p >= 2 * kBlock && outEnd - o >= kBlockRoom) {
-        const uint32_t encode = classify(p);
-        if (encode == 0 && !inRun) {
+        const uint32_t classes = classify(p);
+        const uint32_t encode = classes & 0xFFFFu;
+        if (!inRun && encode == 0) {
             NarrowBlock(p, o);
             o += kBlock;
+            p += kBlock;
+            continue;
+        }
+        // The usual shape of Latin text: each unit to encode stands alone between direct ones
+        // (the unit after the block counts), so each becomes "+", three characters and "-".
+        const uint32_t after = NeedsEncoding(p[kBlock], mustEncode_) ? 1u << (kBlock - 1) : 0;
+        if (!inRun && explicitMinus_ && (encode & ((encode >> 1) | after)) == 0 &&
+            (classes >> kBlock) == 0) {
+            int lane = 0;
+            for (uint32_t rest = encode; rest != 0; rest &= rest - 1) {
+                const int k = __builtin_ctz(rest);
+                NarrowBlock(p + lane, o);
+                o += k - lane;
+                const uint32_t unit = p[k];
+                o[0] = '+';
+                o[1] = Base64Character(unit, 10);
+                o[2] = Base64Character(unit, 4);
+                o[3] = Base64Character(unit << 2, 0);
+                o[4] = '-';
+                o += 5;
+                lane = k + 1;
+            }
+            NarrowBlock(p + lane, o);
+            o += kBlock - lane;
             p += kBlock;
             continue;
         }
