@@ -109,6 +109,34 @@ inline int TrailingOnes(uint32_t mask) {
     return __builtin_ctz(~mask);
 }
 
+// Writes a run of `length` units from "+" to "-" (closed at once, so its last bits are padded);
+// returns the end of what it wrote.
+inline unsigned char* WriteWholeRun(const ky_wchar* u, int length, unsigned char* o) {
+    *o++ = '+';
+    // Three units are 48 bits: eight characters with nothing left over.
+    for (; length >= 3; length -= 3, u += 3) {
+        const uint64_t bits = (static_cast<uint64_t>(u[0]) << 32) |
+                              (static_cast<uint64_t>(u[1]) << 16) | static_cast<uint64_t>(u[2]);
+        for (int i = 0; i < 8; ++i)
+            o[i] = Base64Character(bits, 42 - 6 * i);
+        o += 8;
+    }
+    if (length == 2) {
+        const uint64_t bits = ((static_cast<uint64_t>(u[0]) << 16) | u[1]) << 4;
+        for (int i = 0; i < 6; ++i)
+            o[i] = Base64Character(bits, 30 - 6 * i);
+        o += 6;
+    } else if (length == 1) {
+        const uint64_t bits = static_cast<uint64_t>(u[0]) << 2;
+        o[0] = Base64Character(bits, 12);
+        o[1] = Base64Character(bits, 6);
+        o[2] = Base64Character(bits, 0);
+        o += 3;
+    }
+    *o++ = '-';
+    return o;
+}
+
 }  // namespace
 
 UTF7Encoder::UTF7Encoder(bool optionalDirect, bool explicitMinus)
@@ -158,24 +186,21 @@ void UTF7Encoder::EncodeBlocksWith(const Classifier& classify, const ky_wchar*& 
             p += kBlock;
             continue;
         }
-        // The usual shape of Latin text: each unit to encode stands alone between direct ones
-        // (the unit after the block counts), so each becomes "+", three characters and "-".
+        // The usual shape of text: every run of units to encode starts and ends in the block (the
+        // unit after the block counts) and none starts with a plus sign, so each is written
+        // whole, from "+" to "-", with no state carried between runs.
         const uint32_t after = NeedsEncoding(p[kBlock], mustEncode_) ? 1u << (kBlock - 1) : 0;
-        if (!inRun && explicitMinus_ && (encode & ((encode >> 1) | after)) == 0 &&
-            (classes >> kBlock) == 0) {
+        if (!inRun && explicitMinus_ && (encode & after) == 0 && (classes >> kBlock) == 0) {
             int lane = 0;
-            for (uint32_t rest = encode; rest != 0; rest &= rest - 1) {
+            uint32_t rest = encode;
+            while (rest != 0) {
                 const int k = __builtin_ctz(rest);
+                const int length = TrailingOnes(rest >> k);
                 NarrowBlock(p + lane, o);
                 o += k - lane;
-                const uint32_t unit = p[k];
-                o[0] = '+';
-                o[1] = Base64Character(unit, 10);
-                o[2] = Base64Character(unit, 4);
-                o[3] = Base64Character(unit << 2, 0);
-                o[4] = '-';
-                o += 5;
-                lane = k + 1;
+                o = WriteWholeRun(p + k, length, o);
+                lane = k + length;
+                rest &= ~0u << lane;
             }
             NarrowBlock(p + lane, o);
             o += kBlock - lane;
