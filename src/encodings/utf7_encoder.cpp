@@ -61,18 +61,10 @@ struct TableClassifier {
 struct DirectSetClassifier {
     uint32_t operator()(const ky_wchar* p) const {
         const __m128i zero = _mm_setzero_si128();
-        // Each unit as a byte that keeps its low seven bits, with the top bit set when the unit
-        // is U+0080 or above, so that no such unit falls into a range below.
-        const auto narrow = [zero](__m128i units) {
-            const __m128i wide = _mm_andnot_si128(
-                _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
-                                zero),
-                _mm_set1_epi16(0x80));
-            return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x7F)), wide);
-        };
-        const __m128i b =
-            _mm_packus_epi16(narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                             narrow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))));
+        // Signed saturation keeps the units below U+0080 and turns every other unit into 0x7F
+        // (U+0080 to U+7FFF) or 0x80 (the rest), neither of which is written directly.
+        const __m128i b = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
         // first <= byte <= first + span, as an unsigned difference.
         const auto within = [zero](__m128i x, char first, char span) {
             return _mm_cmpeq_epi8(
