@@ -37,7 +37,10 @@ class KatakanaScanTable {
             // A byte read afresh after a broken sequence completes the code of its initial
             // entry.
             const uint32_t from = IsBreak(i) ? i % 256 : i;
-            if (seen_[from] == kSomeKatakana) table_[i] |= kMaybeKatakana;
+            if (seen_[from] == kSomeKatakana) {
+                table_[i] |= kMaybeKatakana;
+                hasMaybe_ = true;
+            }
             if (seen_[from] == kAllKatakana) table_[i] |= kAlwaysKatakana;
         }
         seen_.clear();
@@ -45,6 +48,8 @@ class KatakanaScanTable {
 
     const TableDrivenEncoding* Encoding() const { return encoding_; }
     const uint32_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
+    // Whether some entry's katakana depends on the lead bytes.
+    bool HasMaybe() const { return hasMaybe_; }
 
   private:
     static constexpr unsigned char kNone = 0;
@@ -80,6 +85,7 @@ class KatakanaScanTable {
     const ByteGrammar& grammar_;
     std::vector<unsigned char> seen_;
     std::vector<uint32_t> table_;
+    bool hasMaybe_ = false;
 };
 
 const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
@@ -145,6 +151,7 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
         scan_ = grammar.ScanTable();
     } else if (const KatakanaScanTable* katakana = KatakanaScanFor(forEncoding)) {
         scan_ = katakana->Table();
+        maybeKatakana_ = katakana->HasMaybe();
     }
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
 }
@@ -232,6 +239,7 @@ constexpr std::ptrdiff_t kBlock = 16;
 // lanes' chains of table loads overlap. The counts of a block fit the entry's fields (at most
 // 2 illegal bytes and 1 katakana a step), so they are summed in one word and split after.
 // Returns whether an entry asked for its code to be worked out.
+template <bool kMaybe>
 inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[kLanes],
                       uint32_t (&rows)[kLanes], ScanCounts& counts) {
     uint32_t r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
@@ -248,13 +256,13 @@ inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[
         const uint32_t e3 = table[r3 | f3[j]];
         sum += (e0 >> ByteGrammar::kScanIllegalShift) + (e1 >> ByteGrammar::kScanIllegalShift) +
                (e2 >> ByteGrammar::kScanIllegalShift) + (e3 >> ByteGrammar::kScanIllegalShift);
-        marks |= e0 | e1 | e2 | e3;
+        if (kMaybe) marks |= e0 | e1 | e2 | e3;
         r0 = e0 & ByteGrammar::kScanRowMask;
         r1 = e1 & ByteGrammar::kScanRowMask;
         r2 = e2 & ByteGrammar::kScanRowMask;
         r3 = e3 & ByteGrammar::kScanRowMask;
     }
-    if ((marks & kMaybeKatakana) != 0) return true;
+    if (kMaybe && (marks & kMaybeKatakana) != 0) return true;
     rows[0] = r0;
     rows[1] = r1;
     rows[2] = r2;
@@ -265,7 +273,7 @@ inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[
     return false;
 }
 
-template <typename Maybe>
+template <bool kMaybe, typename Maybe>
 uint32_t ScanLanes(const uint32_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
                    const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
                    Maybe& maybe) {
@@ -294,7 +302,7 @@ uint32_t ScanLanes(const uint32_t* table, const ByteGrammar& grammar, const unsi
             from[i] = skip ? kZeros : p[i];
             allSkip = allSkip && skip;
         }
-        if (!allSkip && StepBlock(table, from, rows, counts)) {
+        if (!allSkip && StepBlock<kMaybe>(table, from, rows, counts)) {
             // An entry whose katakana depends on the lead bytes: the block again, a byte at a
             // time.
             for (int i = 0; i < kLanes; ++i) {
@@ -324,8 +332,10 @@ void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned 
         uint32_t code = 0;
         return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
     };
-    const uint32_t row =
-        ScanLanes(scan_, grammar, firstNew, end, scanRow_, asciiIsPlain_, counts, maybe);
+    const uint32_t row = maybeKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
+                                                          asciiIsPlain_, counts, maybe)
+                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
+                                                           asciiIsPlain_, counts, maybe);
     score -= counts.illegal;
     tieBreaker -= counts.katakana;
     // Leave the state as stepping each byte would: the row, and what the lead bytes of the

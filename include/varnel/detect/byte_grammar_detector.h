@@ -41,6 +41,8 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     // Where the scan stands between calls: the scan row of `state`.
     uint32_t scanRow_ = 0;
     bool asciiIsPlain_ = false;
+    // Whether the table marks codes whose katakana depends on their lead bytes.
+    bool maybeKatakana_ = false;
 };
 
 // As ByteGrammarDetector; in addition each completed code that decodes to a halfwidth
