@@ -354,21 +354,21 @@ void RegisterInvalid() {
                           "EUC-KR (random high)", RandomHighBytes(kInvalidInput));
 }
 
-// Japanese text into ISO-8859-1, nearly every character without a code: Varnel and ICU write
-// their default substitute (0x1A), iconv with //TRANSLIT writes '?' (or a look-alike, such as
-// A for a full-width A).
-void RegisterUnencodable() {
-    auto text = std::make_shared<const std::vector<std::u16string>>(1, LoadText("ja"));
+// Text into an encoding that has no code for most of it, with each library's default
+// substitute: Varnel and ICU write their substitute (0x1A for ISO-8859-1; for Shift_JIS Varnel
+// writes 0x1A and ICU its own), iconv with //TRANSLIT writes '?' for a character without a
+// look-alike (in the C locale) and a look-alike where it has one (A for a full-width A).
+void RegisterUnencodableCase(const char* language, const char* varnel, const char* iconv,
+                             const char* icu, const std::string& row) {
+    auto text = std::make_shared<const std::vector<std::u16string>>(1, LoadText(language));
     const std::u16string& in = text->front();
     if (in.empty()) return;
     std::vector<Library> libraries;
-    if (auto codec = MakeVarnelCodec("ISO-8859-1", OnProblem::kReplace))
+    if (auto codec = MakeVarnelCodec(varnel, OnProblem::kReplace))
         libraries.push_back({"varnel", std::move(codec)});
-    if (auto codec = MakeIconvCodec("ISO-8859-1//TRANSLIT"))
-        libraries.push_back({"iconv", std::move(codec)});
-    if (auto codec = MakeIcuCodec("ISO-8859-1", OnProblem::kReplace))
+    if (auto codec = MakeIconvCodec(iconv)) libraries.push_back({"iconv", std::move(codec)});
+    if (auto codec = MakeIcuCodec(icu, OnProblem::kReplace))
         libraries.push_back({"icu", std::move(codec)});
-    const std::string row = "ISO-8859-1 (ja text)";
     for (const Library& lib : libraries) {
         std::string encoded;
         if (!EncodeAll(*lib.codec, in, encoded)) {
@@ -376,16 +376,18 @@ void RegisterUnencodable() {
                          lib.name);
             continue;
         }
-        std::size_t substitutes = 0;
-        for (char byte : encoded)
-            substitutes += byte == 0x1A || byte == '?';
-        std::fprintf(stderr,
-                     "unencodable input, %s: %s writes %zu bytes, %zu of them substitutes, for "
-                     "%zu units\n",
-                     row.c_str(), lib.name, encoded.size(), substitutes, in.size());
+        std::fprintf(stderr, "unencodable input, %s: %s writes %zu bytes for %zu units\n",
+                     row.c_str(), lib.name, encoded.size(), in.size());
         RegisterTimed(Name("invalid", row, "encode", lib.name), text, EncodeRoom(in.size()), 2,
                       &Codec::Encode, lib.codec);
     }
+}
+
+void RegisterUnencodable() {
+    RegisterUnencodableCase("ja", "ISO-8859-1", "ISO-8859-1//TRANSLIT", "ISO-8859-1",
+                            "ISO-8859-1 (ja text)");
+    RegisterUnencodableCase("ko", "Shift_JIS", "SHIFT_JIS//TRANSLIT", "Shift_JIS",
+                            "Shift_JIS (ko text)");
 }
 
 // memcpy of the 16-bit English text, the bound for encoders that narrow ASCII or Latin-1.

@@ -83,6 +83,11 @@ struct DoubleByteEncodeTables {
 
     const uint16_t* pages[256];
     std::vector<uint16_t> storage;
+    // A bit per unit without any code (kNoFlatCode is also a longer code), so that a
+    // substitute can be written for it without the exact loop.
+    std::vector<uint64_t> noCode;
+
+    bool HasNoCode(ky_wchar unit) const { return (noCode[unit >> 6] >> (unit & 63) & 1) != 0; }
 };
 
 // The first rule that gives every byte with an answer its length.
@@ -159,10 +164,14 @@ std::unique_ptr<DoubleByteEncodeTables> BuildEncodeTables(const Encoding& encodi
     auto t = std::make_unique<DoubleByteEncodeTables>();
     std::vector<uint16_t> entries(65536, DoubleByteEncodeTables::kNoFlatCode);
     std::vector<bool> used(256, false);
+    t->noCode.assign(65536 / 64, 0);
     uint32_t pageCount = 1;
     for (uint32_t unit = 0; unit < 65536; ++unit) {
         uint32_t number = 0;
-        if (!encoding.Encoding::UnicodeToCode(static_cast<ky_wchar>(unit), number)) continue;
+        if (!encoding.Encoding::UnicodeToCode(static_cast<ky_wchar>(unit), number)) {
+            t->noCode[unit >> 6] |= uint64_t{1} << (unit & 63);
+            continue;
+        }
         if (number > 0xFFFF || (number > 0xFF && (number & 0xFF) == 0)) continue;
         entries[unit] =
             static_cast<uint16_t>(number > 0xFF ? (number >> 8) | (number & 0xFF) << 8 : number);
@@ -597,8 +606,13 @@ class DoubleByteEncoder final : public ExternalEncoder {
         if (forced != nullptr || budget != EncodeBudget::kUnlimited)
             return EncodeTableUnits(map, forced, substitute, budget_, budget, in, inEnd, out,
                                     outEnd);
+        const int32_t oneByte = OneByteSubstitute();
         for (;;) {
-            EncodeFlat(in, inEnd, out, outEnd);
+            if (oneByte < 0) {
+                EncodeFlat<false>(in, inEnd, out, outEnd, 0);
+            } else if (EncodeFlat<true>(in, inEnd, out, outEnd, static_cast<uint32_t>(oneByte))) {
+                NoteSubstituted();
+            }
             // The unit the flat loop stopped at and a few after it take the exact loop, which
             // may substitute and go on; then the flat loop takes over again.
             const ky_wchar* const stretchEnd = in + std::min(inEnd - in, kExactStretch);
@@ -614,12 +628,29 @@ class DoubleByteEncoder final : public ExternalEncoder {
   private:
     static constexpr std::ptrdiff_t kExactStretch = 8;
 
-    // Stops at the first unit whose code is not one or two bytes long, or when fewer than
-    // four bytes of room are left; the exact loop goes on from there.
-    void EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
-                    unsigned char* outEnd) const {
+    // The flat entry of `unit`; under kSubstitutes the one-byte `substitute` for a unit
+    // without any code, which sets `substituted`.
+    template <bool kSubstitutes>
+    uint32_t FlatCodeOf(const uint16_t* const* pages, ky_wchar unit, uint32_t substitute,
+                        bool& substituted) const {
+        const uint32_t code = pages[unit >> 8][unit & 0xFF];
+        if (!kSubstitutes || code != DoubleByteEncodeTables::kNoFlatCode ||
+            !tables_.HasNoCode(unit))
+            return code;
+        substituted = true;
+        return substitute;
+    }
+
+    // Stops at the first unit whose code is not one or two bytes long (or that has none,
+    // unless kSubstitutes writes the stream's one-byte `substitute` for it), or when fewer
+    // than four bytes of room are left; the exact loop goes on from there. True when it
+    // wrote the substitute.
+    template <bool kSubstitutes>
+    bool EncodeFlat(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    unsigned char* outEnd, uint32_t substitute) const {
         const ky_wchar* p = in;
         unsigned char* o = out;
+        bool substituted = false;
         // A local copy: the byte stores below could alias the table's fields.
         const uint16_t* const* const pages = tables_.pages;
         // Four units a step, one test for the four: a step writes at most eight bytes, and
@@ -630,7 +661,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
             uint32_t codes[4];
             uint32_t missing = 0;
             for (int i = 0; i < 4; ++i) {
-                codes[i] = pages[p[i] >> 8][p[i] & 0xFF];
+                codes[i] = FlatCodeOf<kSubstitutes>(pages, p[i], substitute, substituted);
                 missing |= static_cast<uint32_t>(codes[i] == DoubleByteEncodeTables::kNoFlatCode);
             }
             if (missing != 0) break;
@@ -646,8 +677,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
             if (steps <= 0) break;
             const ky_wchar* const stepsEnd = p + steps;
             while (p != stepsEnd) {
-                const ky_wchar unit = *p;
-                const uint32_t bytes = pages[unit >> 8][unit & 0xFF];
+                const uint32_t bytes = FlatCodeOf<kSubstitutes>(pages, *p, substitute, substituted);
                 if (bytes == DoubleByteEncodeTables::kNoFlatCode) break;
                 ++p;
                 o = WriteFlatCode(o, bytes);
@@ -656,6 +686,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
         }
         in = p;
         out = o;
+        return substituted;
     }
 
     // Writes both bytes of an entry in one store (the second is overwritten next when the
