@@ -2,10 +2,12 @@
 // where the input is cut into two arrivals; the rest is the input. A detection always decides,
 // and the detecting source delivers exactly what an explicit conversion with the encoding it
 // chose does. The UTF-7 and Java decoders give the same units whole and one byte at a time,
-// and UTF-7 reads back every text it writes.
+// the encoders the same bytes whole and one unit at a time, and UTF-7 reads back every text it
+// writes.
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/detect/detect.h>
 #include <varnel/encodings/java_decoder.h>
+#include <varnel/encodings/java_encoder.h>
 #include <varnel/encodings/utf7_decoder.h>
 #include <varnel/encodings/utf7_encoder.h>
 #include <varnel/streams/buffer_sources.h>
@@ -86,15 +88,16 @@ void FuzzDetection(const uint8_t* data, std::size_t size, uint8_t control) {
     Require(Drain(explicitly) == text);
 }
 
-// Units and a marker for each problem, whole or one byte at a time into the smallest room.
+// Units and a marker for each problem, whole into room enough for the decoders' block steps, or
+// one byte at a time into the smallest room.
 template <class Decoder>
 std::vector<int64_t> Decode(Decoder& decoder, const uint8_t* data, std::size_t size,
                             bool bytewise) {
     std::vector<int64_t> trace;
-    ky_wchar room[8];
+    ky_wchar room[64];
     const unsigned char* p = data;
     const unsigned char* end = data + size;
-    const std::size_t roomSize = bytewise ? 4 : 8;
+    const std::size_t roomSize = bytewise ? 4 : 64;
     while (p < end) {
         const unsigned char* stop = bytewise ? p + 1 : end;
         for (;;) {
@@ -116,6 +119,43 @@ std::vector<int64_t> Decode(Decoder& decoder, const uint8_t* data, std::size_t s
         }
     }
     return trace;
+}
+
+// The bytes written, whole into ample room or one unit at a time into the least room a unit
+// may need (`step`).
+template <class Encoder>
+std::vector<uint8_t> Encode(Encoder& encoder, const Units& units, bool unitwise,
+                            std::ptrdiff_t step) {
+    std::vector<uint8_t> written;
+    unsigned char room[256];
+    const ky_wchar* p = units.data();
+    const ky_wchar* end = p + units.size();
+    const std::ptrdiff_t roomSize = unitwise ? step : 256;
+    while (p < end) {
+        const ky_wchar* stop = unitwise ? p + 1 : end;
+        for (;;) {
+            unsigned char* out = room;
+            const int32_t r =
+                encoder.Encode(p, stop, out, room + roomSize, varnel::EncodeBudget::kUnlimited);
+            written.insert(written.end(), room, out);
+            if (r == varnel::kInputExhausted) break;
+            Require(r == varnel::kOutputFull && out != room);
+        }
+    }
+    unsigned char* out = room;
+    Require(encoder.Finish(out, room + 256) == varnel::kFinished);
+    written.insert(written.end(), room, out);
+    return written;
+}
+
+// Both encoders give the same bytes whole and a unit at a time.
+void FuzzEncoders(const Units& units) {
+    varnel::UTF7Encoder a(false, true), b(false, true);
+    Require(Encode(a, units, false, 7) == Encode(b, units, true, 7));
+    const auto& unicode = static_cast<const varnel::InternalEncoding&>(
+        *varnel::TextEncoding::Lookup(varnel::TextEncodingID::Unicode20()));
+    varnel::JavaEncoder c(unicode), d(unicode);
+    Require(Encode(c, units, false, 6) == Encode(d, units, true, 6));
 }
 
 void FuzzUTF7AndJava(const uint8_t* data, std::size_t size) {
@@ -140,6 +180,9 @@ void FuzzUTF7AndJava(const uint8_t* data, std::size_t size) {
     const std::vector<int64_t> back =
         Decode(reader, bytes.data(), static_cast<std::size_t>(out - bytes.data()), false);
     Require(back == std::vector<int64_t>(units.begin(), units.end()));
+    FuzzEncoders(units);
+    // The bytes as units of their own value: text mostly written directly.
+    FuzzEncoders(Units(data, data + size));
 }
 
 }  // namespace
