@@ -10,11 +10,11 @@ namespace varnel {
 namespace {
 
 // The marks a katakana-counting detector's table adds to the grammar's scan entries: a code
-// that is a halfwidth katakana on every path to the entry counts in bits 24-31, one that is
+// that is a halfwidth katakana on every path to the entry counts in bits 40-47, one that is
 // on some paths only sets bit 15 (the scanner then works the code out from its bytes).
-constexpr uint32_t kKatakanaShift = 24;
-constexpr uint32_t kAlwaysKatakana = 1u << kKatakanaShift;
-constexpr uint32_t kMaybeKatakana = 0x8000;
+constexpr int kKatakanaShift = 40;
+constexpr uint64_t kAlwaysKatakana = 1ull << kKatakanaShift;
+constexpr uint64_t kMaybeKatakana = 0x8000;
 
 bool DecodesToHalfwidthKatakana(const TableDrivenEncoding& encoding, uint32_t code) {
     ky_wchar unit = 0;
@@ -47,7 +47,7 @@ class KatakanaScanTable {
     }
 
     const TableDrivenEncoding* Encoding() const { return encoding_; }
-    const uint32_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
+    const uint64_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
     // Whether some entry's katakana depends on the lead bytes.
     bool HasMaybe() const { return hasMaybe_; }
 
@@ -84,7 +84,7 @@ class KatakanaScanTable {
     const TableDrivenEncoding* encoding_;
     const ByteGrammar& grammar_;
     std::vector<unsigned char> seen_;
-    std::vector<uint32_t> table_;
+    std::vector<uint64_t> table_;
     bool hasMaybe_ = false;
 };
 
@@ -112,7 +112,7 @@ const KatakanaScanTable* KatakanaScanFor(const TableDrivenEncoding& encoding) {
 
 // Whether every byte below 0x80 read in the initial state is a code of its own that changes no
 // count, so that a block of them there can be passed over.
-bool AsciiIsPlain(const uint32_t* table) {
+bool AsciiIsPlain(const uint64_t* table) {
     for (uint32_t byte = 0; byte < 0x80; ++byte) {
         if ((table[byte] & ~ByteGrammar::kScanFinal) != 0) return false;
     }
@@ -198,13 +198,13 @@ bool CompletedCode(const ByteGrammar& grammar, const unsigned char* bufferStart,
 
 // One byte of one lane; `maybe` settles an entry whose code may or may not be a katakana.
 template <typename Maybe>
-inline uint32_t StepByte(const uint32_t* table, uint32_t row, const unsigned char* p,
+inline uint32_t StepByte(const uint64_t* table, uint32_t row, const unsigned char* p,
                          ScanCounts& counts, Maybe& maybe) {
-    const uint32_t entry = table[row | *p];
+    const uint64_t entry = table[row | *p];
     counts.illegal += static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
-    counts.katakana += static_cast<int32_t>(entry >> kKatakanaShift);
+    counts.katakana += static_cast<int32_t>((entry >> kKatakanaShift) & 0xFF);
     if ((entry & kMaybeKatakana) != 0) counts.katakana += maybe(p, row);
-    return entry & ByteGrammar::kScanRowMask;
+    return static_cast<uint32_t>(entry & ByteGrammar::kScanRowMask);
 }
 
 // Where each lane of a scan begins and ends: cut at bytes that reset every state, so each lane
@@ -236,26 +236,26 @@ void CutLanes(const ByteGrammar& grammar, const unsigned char* firstNew, const u
 constexpr std::ptrdiff_t kBlock = 16;
 
 // 16 bytes of each of the four lanes, byte j of every lane before byte j + 1, so that the
-// lanes' chains of table loads overlap. The counts of a block fit the entry's fields (at most
-// 2 illegal bytes and 1 katakana a step), so they are summed in one word and split after.
-// Returns whether an entry asked for its code to be worked out.
+// lanes' chains of table loads overlap. Whole entries are added up: the counts above bit 31
+// come out exact (at most 2 illegal bytes and 1 katakana a step, 64 steps), and what the rows
+// and flags sum to below them stays below bit 32. Returns whether an entry asked for its code
+// to be worked out.
 template <bool kMaybe>
-inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[kLanes],
+inline bool StepBlock(const uint64_t* table, const unsigned char* const (&from)[kLanes],
                       uint32_t (&rows)[kLanes], ScanCounts& counts) {
-    uint32_t r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
+    uint64_t r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
     const unsigned char* const f0 = from[0];
     const unsigned char* const f1 = from[1];
     const unsigned char* const f2 = from[2];
     const unsigned char* const f3 = from[3];
-    uint32_t sum = 0;
-    uint32_t marks = 0;
+    uint64_t sum = 0;
+    uint64_t marks = 0;
     for (std::ptrdiff_t j = 0; j < kBlock; ++j) {
-        const uint32_t e0 = table[r0 | f0[j]];
-        const uint32_t e1 = table[r1 | f1[j]];
-        const uint32_t e2 = table[r2 | f2[j]];
-        const uint32_t e3 = table[r3 | f3[j]];
-        sum += (e0 >> ByteGrammar::kScanIllegalShift) + (e1 >> ByteGrammar::kScanIllegalShift) +
-               (e2 >> ByteGrammar::kScanIllegalShift) + (e3 >> ByteGrammar::kScanIllegalShift);
+        const uint64_t e0 = table[r0 | f0[j]];
+        const uint64_t e1 = table[r1 | f1[j]];
+        const uint64_t e2 = table[r2 | f2[j]];
+        const uint64_t e3 = table[r3 | f3[j]];
+        sum += e0 + e1 + e2 + e3;
         if (kMaybe) marks |= e0 | e1 | e2 | e3;
         r0 = e0 & ByteGrammar::kScanRowMask;
         r1 = e1 & ByteGrammar::kScanRowMask;
@@ -263,18 +263,17 @@ inline bool StepBlock(const uint32_t* table, const unsigned char* const (&from)[
         r3 = e3 & ByteGrammar::kScanRowMask;
     }
     if (kMaybe && (marks & kMaybeKatakana) != 0) return true;
-    rows[0] = r0;
-    rows[1] = r1;
-    rows[2] = r2;
-    rows[3] = r3;
-    counts.illegal += static_cast<int32_t>(sum & 0xFF);
-    counts.katakana +=
-        static_cast<int32_t>(sum >> (kKatakanaShift - ByteGrammar::kScanIllegalShift));
+    rows[0] = static_cast<uint32_t>(r0);
+    rows[1] = static_cast<uint32_t>(r1);
+    rows[2] = static_cast<uint32_t>(r2);
+    rows[3] = static_cast<uint32_t>(r3);
+    counts.illegal += static_cast<int32_t>((sum >> ByteGrammar::kScanIllegalShift) & 0xFF);
+    counts.katakana += static_cast<int32_t>((sum >> kKatakanaShift) & 0xFF);
     return false;
 }
 
 template <bool kMaybe, typename Maybe>
-uint32_t ScanLanes(const uint32_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
+uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
                    const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
                    Maybe& maybe) {
     Lane lanes[kLanes];

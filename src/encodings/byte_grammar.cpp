@@ -87,11 +87,11 @@ void ByteGrammar::BuildScanTable() {
         scanDepths_.clear();
         return;
     }
-    const auto plain = [&](uint32_t k, uint32_t byte) -> uint32_t {
+    const auto plain = [&](uint32_t k, uint32_t byte) -> uint64_t {
         const Entry& e = table_[scanRows_[k] + byte];
         if (e.kind == kFinal) return kScanFinal;
         if (e.kind == kLead) return leadTo[k * 256 + byte] * 256;
-        return 1u << kScanIllegalShift;
+        return 1ull << kScanIllegalShift;
     };
     scan_.resize(states * 256);
     for (uint32_t b = 0; b < 256; ++b)
@@ -99,9 +99,9 @@ void ByteGrammar::BuildScanTable() {
     for (uint32_t k = 0; k < states; ++k) {
         for (uint32_t b = 0; b < 256; ++b) {
             const uint32_t kind = table_[scanRows_[k] + b].kind;
-            uint32_t entry = plain(k, b);
+            uint64_t entry = plain(k, b);
             if (k != 0 && kind != kFinal && kind != kLead)
-                entry = plain(0, b) + (1u << kScanIllegalShift);
+                entry = plain(0, b) + (1ull << kScanIllegalShift);
             scan_[k * 256 + b] = entry;
             if ((entry & kScanRowMask) != 0) syncBytes_[b] = false;
         }

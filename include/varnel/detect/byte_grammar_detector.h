@@ -37,7 +37,7 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     bool countKatakana_;
     // The grammar's scan table, or for a katakana-counting detector the same entries marking
     // the codes that are halfwidth katakana; null where the grammar has no scan table.
-    const uint32_t* scan_ = nullptr;
+    const uint64_t* scan_ = nullptr;
     // Where the scan stands between calls: the scan row of `state`.
     uint32_t scanRow_ = 0;
     bool asciiIsPlain_ = false;

@@ -82,16 +82,18 @@ class ByteGrammar final {
     // state together with how many lead bytes led to it, so that a scanner always knows where
     // the sequence it is in began. One entry per scan state and byte: bits 0-11 hold the next
     // scan row (256 times the next scan state; 0 is the initial state), bit 14 that a code
-    // completes, bits 16-23 how many illegal bytes the step finds (a broken sequence counts
-    // 1, the byte read afresh may count 1 more); bits 15 and 24-31 are left clear for the
-    // scanner's own marks. Only grammars with at most kMostScanStates scan states have the
+    // completes, bits 32-39 how many illegal bytes the step finds (a broken sequence counts
+    // 1, the byte read afresh may count 1 more); bit 15 and bits 40-63 are left clear for the
+    // scanner's own marks. The counts sit above bit 31 so that a scanner can add whole
+    // entries: the rows and flags summed below them cannot carry into the counts for 65536
+    // steps. Only grammars with at most kMostScanStates scan states have the
     // table; see HasScanTable.
     static constexpr uint32_t kMostScanStates = 16;
-    static constexpr uint32_t kScanRowMask = 0x0FFF;
-    static constexpr uint32_t kScanFinal = 0x4000;
-    static constexpr int kScanIllegalShift = 16;
+    static constexpr uint64_t kScanRowMask = 0x0FFF;
+    static constexpr uint64_t kScanFinal = 0x4000;
+    static constexpr int kScanIllegalShift = 32;
     bool HasScanTable() const { return !scan_.empty(); }
-    const uint32_t* ScanTable() const { return scan_.data(); }
+    const uint64_t* ScanTable() const { return scan_.data(); }
     uint32_t CountScanStates() const { return static_cast<uint32_t>(scanDepths_.size()); }
     // How many lead bytes lead to the scan state of `scanRow`.
     uint32_t DepthOfScanRow(uint32_t scanRow) const { return scanDepths_[scanRow / 256]; }
@@ -129,7 +131,7 @@ class ByteGrammar final {
     // First record of each state, in order of appearance.
     std::vector<uint32_t> stateStarts_;
     std::vector<Entry> table_;
-    std::vector<uint32_t> scan_;
+    std::vector<uint64_t> scan_;
     // Per scan state: the grammar row and the depth.
     std::vector<uint32_t> scanRows_;
     std::vector<uint32_t> scanDepths_;
