@@ -164,23 +164,22 @@ void DecodeBlocks(const KSC5601Tables& tables, bool& korean, const unsigned char
         const bool pairAfter = (p[64] >= 0x21 && p[64] <= 0x7E);
         const uint64_t pairLeads = leads & ((runs >> 1) | (pairAfter ? uint64_t{1} << 63 : 0));
         const uint64_t units = ~shifts & ~(pairLeads << 1) & ~first;
-        ky_wchar* const blockOut = o;
+        // Every byte widened, the pairs' characters put in their leads' places, then the
+        // units gathered: the loop per unit does nothing but move one.
+        ky_wchar wide[64];
+        for (int i = 0; i < 64; ++i)
+            wide[i] = p[i];
         uint32_t missing = 0;
-        for (uint64_t bits = units; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = pairLeads; bits != 0; bits &= bits - 1) {
             const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(bits));
-            const uint32_t lead = p[at];
-            const uint32_t isPair = static_cast<uint32_t>(pairLeads >> at) & 1;
-            const uint32_t mask = 0u - isPair;
-            const uint32_t index = ((lead - 0x21) * 94 + (p[at + 1] - 0x21u)) & mask;
-            const uint32_t unit = (tables.decode[index] & mask) | (lead & ~mask);
-            missing |= (unit + 1) >> 16;
-            *o++ = static_cast<ky_wchar>(unit);
+            const ky_wchar unit = tables.decode[(p[at] - 0x21u) * 94 + (p[at + 1] - 0x21u)];
+            missing |= (uint32_t{unit} + 1) >> 16;
+            wide[at] = unit;
         }
         static_assert(kNoCharacter == 0xFFFF, "a missing pair carries into bit 16");
-        if (missing != 0) {
-            o = blockOut;
-            break;
-        }
+        if (missing != 0) break;
+        for (uint64_t bits = units; bits != 0; bits &= bits - 1)
+            *o++ = wide[__builtin_ctzll(bits)];
         korean = ((startMode ^ PrefixParity(shifts)) >> 63) != 0;
         trailFirst = (pairLeads >> 63) != 0;
         p += 64;
