@@ -99,12 +99,18 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
     int32_t gains = 0;
     for (const unsigned char* p = firstNew; p < end;) {
         if (row == 0 && table.AsciiModeCounts()) {
-            const void* tilde = std::memchr(p, '~', static_cast<std::size_t>(end - p));
-            const unsigned char* stop =
-                tilde != nullptr ? static_cast<const unsigned char*>(tilde) : end;
-            costs += detail::CountHighBytes(p, stop);
-            p = stop;
+            // Short ASCII runs between GB runs (HZ text) end at a tilde soon; where high bytes
+            // come (other encodings' text), the run up to the next tilde is counted whole.
+            p = detail::SkipAsciiExcept(p, end, '~');
             if (p == end) break;
+            if (*p >= 0x80) {
+                const void* tilde = std::memchr(p, '~', static_cast<std::size_t>(end - p));
+                const unsigned char* stop =
+                    tilde != nullptr ? static_cast<const unsigned char*>(tilde) : end;
+                costs += detail::CountHighBytes(p, stop);
+                p = stop;
+                if (p == end) break;
+            }
         }
         const uint32_t entry = entries[row | *p++];
         costs += static_cast<int32_t>((entry >> 16) & 0xFF);
