@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+#define VARNEL_JAVA_ESCAPE_BLOCKS 1
+#include <tmmintrin.h>
+#endif
+
 namespace varnel {
 namespace {
 
@@ -40,29 +47,107 @@ unsigned char EscapeLetter(uint32_t code) {
     }
 }
 
+// Writes `code` in the form the encoder gives it and returns the end of what it wrote.
+inline unsigned char* WriteUnit(ky_wchar code, unsigned char* o) {
+    if (code > 0x7E) {
+        o[0] = '\\';
+        o[1] = 'u';
+        std::memcpy(o + 2, kHexPairs.pair[code >> 8], 2);
+        std::memcpy(o + 4, kHexPairs.pair[code & 0xFF], 2);
+        return o + 6;
+    }
+    if (const unsigned char letter = EscapeLetter(code); letter != 0) {
+        o[0] = '\\';
+        o[1] = letter;
+        return o + 2;
+    }
+    *o = static_cast<unsigned char>(code);
+    return o + 1;
+}
+
+#if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
+constexpr std::ptrdiff_t kEscapeBlock = 8;
+
+bool HasSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+// Eight units above U+007E a step, each written "\\uXXXX": 48 bytes, which is also the room
+// the unit-by-unit step would have wanted before the last of them. Stops before a block that
+// holds any other unit.
+__attribute__((target("ssse3"))) void EncodeEscapeBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
+                                                         unsigned char*& out,
+                                                         const unsigned char* outEnd) {
+    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B',
+                                         'C', 'D', 'E', 'F');
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i highestPlain = _mm_set1_epi16(0x7F);
+    // Each unit's bytes, most significant first.
+    const __m128i bigEndian = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    // The four digits of units 0-3 are bytes 0-15 of `first`, of units 4-7 those of `second`;
+    // -1 leaves a zero for the "\\u" put in by the constants.
+    const __m128i out0 = _mm_setr_epi8(-1, -1, 0, 1, 2, 3, -1, -1, 4, 5, 6, 7, -1, -1, 8, 9);
+    const __m128i out1First =
+        _mm_setr_epi8(10, 11, -1, -1, 12, 13, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i out1Second =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 3, -1, -1);
+    const __m128i out2 = _mm_setr_epi8(4, 5, 6, 7, -1, -1, 8, 9, 10, 11, -1, -1, 12, 13, 14, 15);
+    const __m128i escape0 =
+        _mm_setr_epi8('\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0);
+    const __m128i escape1 =
+        _mm_setr_epi8(0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u');
+    const __m128i escape2 = _mm_setr_epi8(0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0);
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (inEnd - p >= kEscapeBlock && outEnd - o >= 6 * kEscapeBlock) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Units from U+007F on leave nothing when taken from 0x7F.
+        const __m128i escaped =
+            _mm_cmpeq_epi16(_mm_subs_epu16(highestPlain, units), _mm_setzero_si128());
+        if (_mm_movemask_epi8(escaped) != 0xFFFF) break;
+        const __m128i bytes = _mm_shuffle_epi8(units, bigEndian);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+        const __m128i low = _mm_and_si128(bytes, nibble);
+        const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high, low));
+        const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high, low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                         _mm_or_si128(_mm_shuffle_epi8(first, out0), escape0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
+                         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(first, out1First),
+                                                   _mm_shuffle_epi8(second, out1Second)),
+                                      escape1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32),
+                         _mm_or_si128(_mm_shuffle_epi8(second, out2), escape2));
+        p += kEscapeBlock;
+        o += 6 * kEscapeBlock;
+    }
+    in = p;
+    out = o;
+}
+#endif
+
 }  // namespace
 
 void JavaEncoder::EncodeUnlimited(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                                   const unsigned char* outEnd) {
     const ky_wchar* p = in;
     unsigned char* o = out;
+#if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
+    static const bool blocks = HasSsse3();
+#endif
     while (p != inEnd && outEnd - o >= kStepRoom) {
-        const ky_wchar code = *p++;
-        if (code > 0x7E) {
-            o[0] = '\\';
-            o[1] = 'u';
-            std::memcpy(o + 2, kHexPairs.pair[code >> 8], 2);
-            std::memcpy(o + 4, kHexPairs.pair[code & 0xFF], 2);
-            o += 6;
-            continue;
+#if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
+        if (blocks && *p > 0x7E) {
+            const ky_wchar* before = p;
+            EncodeEscapeBlocks(p, inEnd, o, outEnd);
+            if (p != before) continue;
         }
-        if (const unsigned char letter = EscapeLetter(code); letter != 0) {
-            o[0] = '\\';
-            o[1] = letter;
-            o += 2;
-            continue;
-        }
-        *o++ = static_cast<unsigned char>(code);
+#endif
+        // Up to a block of units one at a time, then the escape blocks are tried again.
+        const ky_wchar* stop = inEnd - p > 8 ? p + 8 : inEnd;
+        while (p != stop && outEnd - o >= kStepRoom)
+            o = WriteUnit(*p++, o);
     }
     in = p;
     out = o;
