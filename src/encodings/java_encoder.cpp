@@ -73,12 +73,11 @@ bool HasSsse3() {
     return __builtin_cpu_supports("ssse3");
 }
 
-// Eight units above U+007E a step, each written "\\uXXXX": 48 bytes, which is also the room
-// the unit-by-unit step would have wanted before the last of them. Stops before a block that
-// holds any other unit.
-__attribute__((target("ssse3"))) void EncodeEscapeBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
-                                                         unsigned char*& out,
-                                                         const unsigned char* outEnd) {
+// Writes the eight units at `p` as "\\uXXXX" escapes, 48 bytes at `o`, and returns how many of
+// them, from the first, are above U+007E and so really take that form; the bytes past theirs
+// are scratch inside the room. 48 bytes of room are also what the unit-by-unit step would have
+// wanted before the last of them.
+__attribute__((target("ssse3"))) int EscapeBlock(const ky_wchar* p, unsigned char* o) {
     const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B',
                                          'C', 'D', 'E', 'F');
     const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -98,32 +97,26 @@ __attribute__((target("ssse3"))) void EncodeEscapeBlocks(const ky_wchar*& in, co
     const __m128i escape1 =
         _mm_setr_epi8(0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u');
     const __m128i escape2 = _mm_setr_epi8(0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0, '\\', 'u', 0, 0, 0, 0);
-    const ky_wchar* p = in;
-    unsigned char* o = out;
-    while (inEnd - p >= kEscapeBlock && outEnd - o >= 6 * kEscapeBlock) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Units from U+007F on leave nothing when taken from 0x7F.
-        const __m128i escaped =
-            _mm_cmpeq_epi16(_mm_subs_epu16(highestPlain, units), _mm_setzero_si128());
-        if (_mm_movemask_epi8(escaped) != 0xFFFF) break;
-        const __m128i bytes = _mm_shuffle_epi8(units, bigEndian);
-        const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
-        const __m128i low = _mm_and_si128(bytes, nibble);
-        const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high, low));
-        const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high, low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                         _mm_or_si128(_mm_shuffle_epi8(first, out0), escape0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
-                         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(first, out1First),
-                                                   _mm_shuffle_epi8(second, out1Second)),
-                                      escape1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32),
-                         _mm_or_si128(_mm_shuffle_epi8(second, out2), escape2));
-        p += kEscapeBlock;
-        o += 6 * kEscapeBlock;
-    }
-    in = p;
-    out = o;
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Units from U+007F on leave nothing when taken from 0x7F.
+    const __m128i escaped =
+        _mm_cmpeq_epi16(_mm_subs_epu16(highestPlain, units), _mm_setzero_si128());
+    const auto plain = ~static_cast<unsigned>(_mm_movemask_epi8(escaped));
+    const __m128i bytes = _mm_shuffle_epi8(units, bigEndian);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high, low));
+    const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                     _mm_or_si128(_mm_shuffle_epi8(first, out0), escape0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
+                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(first, out1First),
+                                               _mm_shuffle_epi8(second, out1Second)),
+                                  escape1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32),
+                     _mm_or_si128(_mm_shuffle_epi8(second, out2), escape2));
+    // Two mask bits a unit.
+    return __builtin_ctz(plain) / 2;
 }
 #endif
 
@@ -138,16 +131,14 @@ void JavaEncoder::EncodeUnlimited(const ky_wchar*& in, const ky_wchar* inEnd, un
 #endif
     while (p != inEnd && outEnd - o >= kStepRoom) {
 #if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
-        if (blocks && *p > 0x7E) {
-            const ky_wchar* before = p;
-            EncodeEscapeBlocks(p, inEnd, o, outEnd);
-            if (p != before) continue;
+        if (blocks && *p > 0x7E && inEnd - p >= kEscapeBlock && outEnd - o >= 6 * kEscapeBlock) {
+            const int escaped = EscapeBlock(p, o);
+            p += escaped;
+            o += 6 * escaped;
+            continue;
         }
 #endif
-        // Up to a block of units one at a time, then the escape blocks are tried again.
-        const ky_wchar* stop = inEnd - p > 8 ? p + 8 : inEnd;
-        while (p != stop && outEnd - o >= kStepRoom)
-            o = WriteUnit(*p++, o);
+        o = WriteUnit(*p++, o);
     }
     in = p;
     out = o;
