@@ -57,6 +57,23 @@ class HZDetectionTable {
             if (byte == '~') continue;
             asciiModeCounts_ = entries_[byte] == (byte >= 0x80 ? kCost : 0);
         }
+        FindPairState(machine.StateCount());
+    }
+
+    // The GB-mode state before a pair: the state that a pair's first byte leaves for another,
+    // which its second byte leaves for the first again, neither costing nor gaining; and which
+    // bytes may stand first and second in such a pair.
+    void FindPairState(uint16_t states) {
+        for (uint32_t a = 1; a < states; ++a) {
+            const uint32_t b = (entries_[a * 256 + 0x21] & kRowMask) / 256;
+            if (b == a || b == 0 || entries_[b * 256 + 0x21] != a * 256) continue;
+            pairRow_ = a * 256;
+            for (uint32_t byte = 0; byte < 256; ++byte) {
+                pairFirst_[byte] = entries_[a * 256 + byte] == b * 256;
+                pairSecond_[byte] = entries_[b * 256 + byte] == a * 256;
+            }
+            return;
+        }
     }
 
     static const HZDetectionTable& Instance() {
@@ -66,10 +83,23 @@ class HZDetectionTable {
 
     const uint32_t* Entries() const { return entries_.data(); }
     bool AsciiModeCounts() const { return asciiModeCounts_; }
+    uint32_t PairRow() const { return pairRow_; }
+
+    // From the state before a pair: past every whole pair of GB bytes, which change nothing.
+    // Each test reads two bytes and waits on no table load, so the pairs go by quickly.
+    const unsigned char* SkipPairs(const unsigned char* p, const unsigned char* end) const {
+        while (end - p >= 2 && (pairFirst_[p[0]] & pairSecond_[p[1]]))
+            p += 2;
+        return p;
+    }
 
   private:
     std::vector<uint32_t> entries_;
     bool asciiModeCounts_ = false;
+    // No state has this row until one is found.
+    uint32_t pairRow_ = ~0u;
+    bool pairFirst_[256] = {};
+    bool pairSecond_[256] = {};
 };
 
 }  // namespace
@@ -111,6 +141,10 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
                 p = stop;
                 if (p == end) break;
             }
+        }
+        if (row == table.PairRow()) {
+            p = table.SkipPairs(p, end);
+            if (p == end) break;
         }
         const uint32_t entry = entries[row | *p++];
         costs += static_cast<int32_t>((entry >> 16) & 0xFF);

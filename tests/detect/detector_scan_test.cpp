@@ -170,6 +170,16 @@ std::vector<Bytes> Inputs() {
             noise.push_back(static_cast<unsigned char>(ascii ? random() % 0x80 : random()));
     }
     inputs.push_back(noise);
+    // HZ-like noise: shifts, pairs, stray single bytes, line breaks and high bytes in both
+    // modes, for the HZ detector's ways out of a run of pairs.
+    Bytes hz;
+    const char* const tokens[] = {"~{", "~}", "~~", "~\n",  "\n",       "\r\n",
+                                  "<:", "Ky", "!",  "\x7E", "\xB0\xA1", "  "};
+    for (int i = 0; i < 20000; ++i) {
+        const std::string token = tokens[random() % (sizeof tokens / sizeof tokens[0])];
+        hz.insert(hz.end(), token.begin(), token.end());
+    }
+    inputs.push_back(hz);
     // Halfwidth katakana as Shift_JIS single bytes and EUC-JP pairs, between ideographs.
     Bytes kana;
     for (int i = 0; i < 500; ++i) {
