@@ -5,6 +5,7 @@
 #include <varnel/detect/external_encoding_detector.h>
 #include <varnel/foundation/exceptions.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 
@@ -78,11 +79,22 @@ const ExternalEncoding& EncodingDetectorSet::DecideWhole(const unsigned char* fi
 const ExternalEncoding* EncodingDetectorSet::Judge(const unsigned char* start,
                                                    const unsigned char* firstNew,
                                                    const unsigned char* end) {
+    // A long arrival goes to the detectors a slice at a time, each slice to every detector in
+    // turn, so that the bytes are still in the cache when the next detector reads them. A
+    // detector scores bytes the same however they are cut, and the leader is judged only
+    // after the whole arrival, so the decision is the arrival's.
+    constexpr std::ptrdiff_t kSlice = 64 * 1024;
+    for (const unsigned char* from = firstNew;;) {
+        const unsigned char* to = end - from > kSlice ? from + kSlice : end;
+        for (ExternalEncodingDetector* detector : detectors_)
+            detector->ExamineBytes(start, from, to);
+        from = to;
+        if (from == end) break;
+    }
     int32_t highest = std::numeric_limits<int32_t>::min();
     int leaders = 0;
     const ExternalEncodingDetector* leader = nullptr;
     for (ExternalEncodingDetector* detector : detectors_) {
-        detector->ExamineBytes(start, firstNew, end);
         if (leader == nullptr || detector->GetScore() > highest) {
             highest = detector->GetScore();
             leader = detector;

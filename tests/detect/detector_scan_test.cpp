@@ -125,7 +125,7 @@ struct DeleteDetector {
 // The detector's standing after the bytes arrive in pieces of the given sizes (the last piece
 // takes the rest) and the input ends.
 Standing Detected(const ExternalEncoding& encoding, const Bytes& bytes,
-                  const std::vector<std::size_t>& pieces) {
+                  const std::vector<std::size_t>& pieces, bool endOfInput = true) {
     alignas(std::max_align_t) unsigned char arena[256];
     LinearAllocator allocator(arena, sizeof arena);
     std::unique_ptr<ExternalEncodingDetector, DeleteDetector> detector(
@@ -137,7 +137,7 @@ Standing Detected(const ExternalEncoding& encoding, const Bytes& bytes,
         done = next;
     }
     detector->ExamineBytes(bytes.data(), bytes.data() + done, bytes.data() + bytes.size());
-    detector->EndOfInput(bytes.data(), bytes.data() + bytes.size());
+    if (endOfInput) detector->EndOfInput(bytes.data(), bytes.data() + bytes.size());
     return {detector->GetScore(), detector->GetTieBreaker()};
 }
 
@@ -243,6 +243,39 @@ TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
             EXPECT_EQ(Detected(encoding, head, std::vector<std::size_t>(head.size(), 1)),
                       headExpected)
                 << "one byte at a time";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// A long arrival reaches the detectors in slices; the scores and the decision are those of
+// each detector shown the arrival in one call.
+TEST(DetectorScan, ALongArrivalScoresAsOneCall) {
+    Bytes bytes;
+    for (const Bytes& input : Inputs())
+        bytes.insert(bytes.end(), input.begin(), input.end());
+    while (bytes.size() < 300 * 1024)
+        bytes.insert(bytes.end(), bytes.begin(), bytes.begin() + bytes.size() / 2);
+    for (DetectionLanguage language :
+         {DetectionLanguage::kJapanese, DetectionLanguage::kChinese, DetectionLanguage::kKorean}) {
+        alignas(std::max_align_t) unsigned char arena[1024];
+        LinearAllocator allocator(arena, sizeof arena);
+        EncodingDetectorSet set(AutoDetectEncodingFor(language), allocator);
+        // The arrival decides here; the end of the input would only for a tie.
+        const bool decidedOnArrival =
+            set.Examine(bytes.data(), bytes.data() + bytes.size()) != nullptr;
+        set.DecideAtEnd();
+        for (const CandidateScore& candidate : set.Result().candidates) {
+            SCOPED_TRACE(candidate.encoding->Name());
+            const Standing alone =
+                Detected(*candidate.encoding, bytes, {bytes.size()}, !decidedOnArrival);
+            EXPECT_EQ(candidate.score, alone.score);
+            EXPECT_EQ(candidate.tieBreaker, alone.tieBreaker);
         }
     }
 }
