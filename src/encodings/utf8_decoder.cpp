@@ -1,5 +1,6 @@
 #include <varnel/encodings/utf8_decoder.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "encodings/vector_steps.h"
@@ -51,6 +52,39 @@ inline int DecodeSequence(const unsigned char* p, std::ptrdiff_t available, bool
         return 4;
     }
     return 0;
+}
+
+// The bytes at `p`, the first in the lowest bits.
+inline uint32_t LoadWord(const unsigned char* p) {
+    return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+inline uint32_t LoadThreeBytes(const unsigned char* p) {
+    return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+}
+
+// The lead's low bits and the top bit of the first continuation's payload, of a three-byte
+// sequence: all zero is an overlong form, ED with that bit set an encoded surrogate. Strict
+// decoding refuses the surrogates; otherwise no sequence has the value this returns.
+inline uint32_t SurrogateTop(bool strict) {
+    return strict ? 0x200Du : ~0u;
+}
+
+// A two- or three-byte sequence that DecodeSequence would take, tested on its bytes (`word`,
+// the first in the lowest bits) at once; its length, or 0 for anything else (ASCII included),
+// which goes to DecodeSequence. Two units of room must be left.
+inline int DecodeShortSequence(uint32_t word, uint32_t surrogateTop, ky_wchar* o) {
+    if ((word & 0xC0C0F0u) == 0x8080E0u) {
+        const uint32_t top = word & 0x200Fu;
+        if (top == 0 || top == surrogateTop) return 0;
+        *o = static_cast<ky_wchar>(((word & 0x0Fu) << 12) | ((word >> 2) & 0x0FC0u) |
+                                   ((word >> 16) & 0x3Fu));
+        return 3;
+    }
+    // C0 and C1 are overlong leads: the lead's payload must be 2 or more.
+    if ((word & 0xC0E0u) != 0x80C0u || (word & 0x1Eu) == 0) return 0;
+    *o = static_cast<ky_wchar>(((word & 0x1Fu) << 6) | ((word >> 8) & 0x3Fu));
+    return 2;
 }
 
 #if defined(VARNEL_SSE2_STEPS)
@@ -287,7 +321,28 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
             }
         }
     }
+    const uint32_t surrogateTop = SurrogateTop(strict_);
     while (p != inEnd && outEnd - o >= 2) {
+        // Kana, ideographs and accented letters come in runs: each sequence tested on its
+        // bytes at once while four can be read, then the last one of three.
+        // Each sequence takes two bytes or more for its unit, so below `runEnd` both four bytes
+        // and two units of room are left.
+        if (inEnd - p >= 4) {
+            const unsigned char* const runEnd = p + std::min(inEnd - p - 3, 2 * (outEnd - o - 1));
+            int run;
+            while (p < runEnd && (run = DecodeShortSequence(LoadWord(p), surrogateTop, o)) != 0) {
+                p += run;
+                ++o;
+            }
+        }
+        int run;
+        if (inEnd - p == 3 && outEnd - o >= 2 &&
+            (run = DecodeShortSequence(LoadThreeBytes(p), surrogateTop, o)) != 0) {
+            p += run;
+            ++o;
+            continue;
+        }
+        if (p == inEnd || outEnd - o < 2) break;
         if (*p < 0x80) {
             // Short strings live here: an ASCII run by words while a word and its room are
             // left, then by bytes to its end.

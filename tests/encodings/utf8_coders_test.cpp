@@ -433,36 +433,40 @@ TEST(UTF8Coders, SplitInputGivesTheSameResult) {
     }
 }
 
+// Text that mixes ASCII with two- and three-byte characters, and sequences that are odd in it:
+// ill-formed, overlong, surrogates, out of range, cut short, and the edges of each length.
+const Bytes kMixedText = {0x61, 0xC3, 0xA9, 0xD0, 0xB6, 0xE3, 0x81, 0x82, 0x20,
+                          0xE4, 0xB8, 0xAD, 0xD7, 0x90, 0x2E, 0xDF, 0xBF};
+const Bytes kOddSequences[] = {
+    {0xC0, 0x80},
+    {0xC1, 0xBF},
+    {0xE0, 0x80, 0x80},
+    {0xE0, 0x9F, 0xBF},
+    {0xE0, 0xA0, 0x80},
+    {0xED, 0x9F, 0xBF},
+    {0xED, 0xA0, 0x80},
+    {0xED, 0xBF, 0xBF},
+    {0xEF, 0xBF, 0xBF},
+    {0xF0, 0x9F, 0x98, 0x80},
+    {0xF4, 0x90, 0x80, 0x80},
+    {0x80},
+    {0xBF, 0xBF},
+    {0xC3},
+    {0xE4, 0xB8},
+    {0xF8, 0x88, 0x80, 0x80},
+    {0xFF},
+    {0xC2, 0x80},
+    {0x7F},
+};
+
 // Text that mixes ASCII with two- and three-byte characters, as most non-Latin text does: the
 // coders take it a block at a time. One odd sequence or unit is put at every place of a span
 // longer than two blocks; each result must equal the one of a byte-by-byte (unit-by-unit)
 // run, which never takes a block.
 TEST(UTF8Coders, OddOneAtEveryPlaceOfMixedText) {
-    const Bytes background = {0x61, 0xC3, 0xA9, 0xD0, 0xB6, 0xE3, 0x81, 0x82, 0x20,
-                              0xE4, 0xB8, 0xAD, 0xD7, 0x90, 0x2E, 0xDF, 0xBF};
-    const Bytes odd[] = {
-        {0xC0, 0x80},
-        {0xC1, 0xBF},
-        {0xE0, 0x80, 0x80},
-        {0xE0, 0x9F, 0xBF},
-        {0xE0, 0xA0, 0x80},
-        {0xED, 0x9F, 0xBF},
-        {0xED, 0xA0, 0x80},
-        {0xED, 0xBF, 0xBF},
-        {0xEF, 0xBF, 0xBF},
-        {0xF0, 0x9F, 0x98, 0x80},
-        {0xF4, 0x90, 0x80, 0x80},
-        {0x80},
-        {0xBF, 0xBF},
-        {0xC3},
-        {0xE4, 0xB8},
-        {0xF8, 0x88, 0x80, 0x80},
-        {0xFF},
-        {0xC2, 0x80},
-        {0x7F},
-    };
     constexpr std::size_t kSpan = 100;
-    for (const Bytes& o : odd) {
+    const Bytes& background = kMixedText;
+    for (const Bytes& o : kOddSequences) {
         for (std::size_t at = 0; at < kSpan; ++at) {
             Bytes bytes;
             for (std::size_t i = 0; bytes.size() < at; ++i)
@@ -492,6 +496,77 @@ TEST(UTF8Coders, OddOneAtEveryPlaceOfMixedText) {
             for (bool supplementary : {true, false}) {
                 EXPECT_EQ(Encode(supplementary, units), Encode(supplementary, units, 1))
                     << std::hex << o[0] << " at " << std::dec << at;
+            }
+        }
+    }
+}
+
+// Strings shorter than a block, cut from mixed text at every byte (between characters and
+// inside them), with an odd sequence between two such pieces: each sequence is tested on its
+// bytes at once there. Every result, strict or not, in any room, must equal the one of a
+// byte-by-byte run.
+TEST(UTF8Decoder, ShortStringsAgreeWithByteByByte) {
+    VarnelBehavior strict;
+    strict.SetStrictUTF8(true);
+    VarnelBehavior lenient;
+    auto decode = [&](bool on, bool supplementary, const Bytes& bytes, std::size_t chunk,
+                      std::size_t room) {
+        UTF8Decoder decoder(supplementary);
+        decoder.SetBehavior(on ? &strict : &lenient);
+        return test::Decode(decoder, bytes, chunk, room);
+    };
+    constexpr std::size_t kLongest = 20;
+    for (const Bytes& o : kOddSequences) {
+        for (std::size_t before = 0; before <= kLongest; ++before) {
+            for (std::size_t after = 0; after <= kLongest; ++after) {
+                Bytes bytes(kMixedText.begin(), kMixedText.begin() + before % kMixedText.size());
+                bytes.insert(bytes.end(), o.begin(), o.end());
+                for (std::size_t i = 0; i < after; ++i)
+                    bytes.push_back(kMixedText[(before + i) % kMixedText.size()]);
+                for (bool on : {false, true}) {
+                    for (bool supplementary : {true, false}) {
+                        for (std::size_t room : {2, 3, 512}) {
+                            EXPECT_EQ(decode(on, supplementary, bytes, 0, room),
+                                      decode(on, supplementary, bytes, 1, room))
+                                << test::ByteDump(bytes) << (on ? " strict" : "") << " room "
+                                << room;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every lead and first continuation byte, with a third byte at each edge of the byte classes,
+// after a character, as the end of the input and with one more byte after it: a string that
+// ends in the sequence, and one read four bytes at a time.
+TEST(UTF8Decoder, EveryShortSequenceAgreesWithByteByByte) {
+    VarnelBehavior strict;
+    strict.SetStrictUTF8(true);
+    const unsigned char thirds[] = {0x00, 0x41, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xE0, 0xFF};
+    for (bool on : {false, true}) {
+        UTF8Decoder whole(true);
+        UTF8Decoder byByte(true);
+        if (on) {
+            whole.SetBehavior(&strict);
+            byByte.SetBehavior(&strict);
+        }
+        for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+            for (unsigned second = 0; second <= 0xFF; ++second) {
+                for (unsigned char third : thirds) {
+                    // After a character, as the first sequence of a call is tested alone.
+                    Bytes bytes = {0xC3, 0xA9, static_cast<unsigned char>(lead),
+                                   static_cast<unsigned char>(second), third};
+                    for (int more = 0; more < 2; ++more) {
+                        whole.Reset();
+                        byByte.Reset();
+                        ASSERT_EQ(test::Decode(whole, bytes, 0, 4),
+                                  test::Decode(byByte, bytes, 1, 4))
+                            << test::ByteDump(bytes) << (on ? " strict" : "");
+                        bytes.push_back(0x61);
+                    }
+                }
             }
         }
     }
