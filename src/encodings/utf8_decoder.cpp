@@ -170,6 +170,55 @@ inline int ReplaceStrayBlock(const unsigned char*, const unsigned char*, ky_wcha
 }
 #endif
 
+// What is left after the blocks, all of a short string: over copies of the positions, which
+// stay in registers where the block steps' own would go through memory.
+void DecodeShortRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                    ky_wchar* outEnd, bool supplementary, bool strict) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    const uint32_t surrogateTop = SurrogateTop(strict);
+    while (p != inEnd && outEnd - o >= 2) {
+        // Kana, ideographs and accented letters come in runs: each sequence tested on its
+        // bytes at once while four can be read, then the last one of three.
+        // Each sequence takes two bytes or more for its unit, so below `runEnd` both four bytes
+        // and two units of room are left.
+        if (inEnd - p >= 4) {
+            const unsigned char* const runEnd = p + std::min(inEnd - p - 3, 2 * (outEnd - o - 1));
+            int run;
+            while (p < runEnd && (run = DecodeShortSequence(LoadWord(p), surrogateTop, o)) != 0) {
+                p += run;
+                ++o;
+            }
+        }
+        int run;
+        if (inEnd - p == 3 && outEnd - o >= 2 &&
+            (run = DecodeShortSequence(LoadThreeBytes(p), surrogateTop, o)) != 0) {
+            p += run;
+            ++o;
+            continue;
+        }
+        if (p == inEnd || outEnd - o < 2) break;
+        if (*p < 0x80) {
+            // Short strings live here: an ASCII run by words while a word and its room are
+            // left, then by bytes to its end.
+            while (inEnd - p >= kAsciiWord && outEnd - o > kAsciiWord && IsAsciiWord(p)) {
+                WidenAsciiWord(p, o);
+                p += kAsciiWord;
+                o += kAsciiWord;
+            }
+            while (p != inEnd && outEnd - o >= 2 && *p < 0x80)
+                *o++ = *p++;
+            continue;
+        }
+        const int length = DecodeSequence(p, inEnd - p, supplementary, strict, o);
+        if (length == 0) break;
+        p += length;
+        o += length == 4 ? 2 : 1;
+    }
+    in = p;
+    out = o;
+}
+
 }  // namespace
 
 UTF8Decoder::UTF8Decoder(bool supplementary) : supplementary_(supplementary) {}
@@ -287,6 +336,7 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
     // Input that starts with a problem (bad input, often a byte a call) goes straight to the
     // step-by-step path.
     if (*p >= 0x80 && DecodeSequence(p, inEnd - p, supplementary_, strict_, o) == 0) return;
+    const uint32_t surrogateTop = SurrogateTop(strict_);
     // While a block of bytes, and as many units of room and one more, are left, any step fits
     // (an ASCII block, or a sequence of up to four bytes): no bounds tests.
     if (inEnd - p >= kAsciiBlock && outEnd - o > kAsciiBlock) {
@@ -309,7 +359,8 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                 o += count;
                 continue;
             }
-            const int length = DecodeSequence(p, kAsciiBlock, supplementary_, strict_, o);
+            int length = DecodeShortSequence(LoadWord(p), surrogateTop, o);
+            if (length == 0) length = DecodeSequence(p, kAsciiBlock, supplementary_, strict_, o);
             if (length == 0) break;
             p += length;
             o += length == 4 ? 2 : 1;
@@ -321,45 +372,7 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
             }
         }
     }
-    const uint32_t surrogateTop = SurrogateTop(strict_);
-    while (p != inEnd && outEnd - o >= 2) {
-        // Kana, ideographs and accented letters come in runs: each sequence tested on its
-        // bytes at once while four can be read, then the last one of three.
-        // Each sequence takes two bytes or more for its unit, so below `runEnd` both four bytes
-        // and two units of room are left.
-        if (inEnd - p >= 4) {
-            const unsigned char* const runEnd = p + std::min(inEnd - p - 3, 2 * (outEnd - o - 1));
-            int run;
-            while (p < runEnd && (run = DecodeShortSequence(LoadWord(p), surrogateTop, o)) != 0) {
-                p += run;
-                ++o;
-            }
-        }
-        int run;
-        if (inEnd - p == 3 && outEnd - o >= 2 &&
-            (run = DecodeShortSequence(LoadThreeBytes(p), surrogateTop, o)) != 0) {
-            p += run;
-            ++o;
-            continue;
-        }
-        if (p == inEnd || outEnd - o < 2) break;
-        if (*p < 0x80) {
-            // Short strings live here: an ASCII run by words while a word and its room are
-            // left, then by bytes to its end.
-            while (inEnd - p >= kAsciiWord && outEnd - o > kAsciiWord && IsAsciiWord(p)) {
-                WidenAsciiWord(p, o);
-                p += kAsciiWord;
-                o += kAsciiWord;
-            }
-            while (p != inEnd && outEnd - o >= 2 && *p < 0x80)
-                *o++ = *p++;
-            continue;
-        }
-        const int length = DecodeSequence(p, inEnd - p, supplementary_, strict_, o);
-        if (length == 0) break;
-        p += length;
-        o += length == 4 ? 2 : 1;
-    }
+    DecodeShortRun(p, inEnd, o, outEnd, supplementary_, strict_);
     in = p;
     out = o;
 }
