@@ -36,6 +36,11 @@
 #include <vector>
 
 #include "encodings/table_coding_loops.h"
+#include "encodings/vector_steps.h"
+
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
 
 namespace varnel {
 namespace detail {
@@ -426,10 +431,51 @@ inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
     return {(~high | leads) & ~static_cast<uint64_t>(trailFirst), (leads >> 63) != 0};
 }
 
+// The same for Shift_JIS, whose trail bytes may look like anything: from `leads`, the bytes in
+// the lead range. A run of those alternates lead and trail from its first byte as above, and
+// the byte after a lead is its trail whatever it is.
+inline CodeStarts ShiftJISCodeStartsOf(uint64_t leadRange, bool trailFirst) {
+    constexpr uint64_t kEven = 0x5555555555555555ULL;
+    const uint64_t runs = leadRange & ~static_cast<uint64_t>(trailFirst);
+    const uint64_t firsts = runs & ~(runs << 1);
+    const uint64_t evenRuns = runs & ~(runs + (firsts & kEven));
+    const uint64_t leads = (evenRuns & kEven) | (runs & ~evenRuns & ~kEven);
+    return {~(leads << 1 | static_cast<uint64_t>(trailFirst)), (leads >> 63) != 0};
+}
+
+// The bytes of the 64 at `p` in the Shift_JIS lead range, bit i for byte i.
+#if defined(VARNEL_SSE2_STEPS)
+inline uint64_t ShiftJISLeadRangeOf64(const unsigned char* p) {
+    // FlatLengthOf's test in 16 lanes: (byte ^ 0x20) - 0xA1 below 0x3C, compared as signed
+    // bytes after flipping their top bits.
+    const __m128i flip = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_set1_epi8(static_cast<char>(0xA1));
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(0x3C ^ 0x80));
+    uint64_t leads = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i offset = _mm_xor_si128(_mm_sub_epi8(_mm_xor_si128(bytes, flip), first), top);
+        const auto lanes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, bound)));
+        leads |= uint64_t{lanes} << (16 * i);
+    }
+    return leads;
+}
+#else
+inline uint64_t ShiftJISLeadRangeOf64(const unsigned char* p) {
+    uint64_t leads = 0;
+    for (int i = 0; i < 64; ++i)
+        leads |= uint64_t{FlatLengthOf<FlatLength::kShiftJISLeads>(p[i], nullptr) == 2} << i;
+    return leads;
+}
+#endif
+
 // Runs of 64 bytes while at least 65 are left (a lead in the last place reads one more) and 64
 // units of room: every code's start from the high bits, then each code looked up without a
 // branch on its length. A block with a code the table has no answer for is taken again up to
 // that code, which is left in the input; a lead in the last place is taken with its trail.
+// Shift_JIS (kShiftJISLeads) finds the starts from its lead range instead.
+template <FlatLength kRule>
 inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned char*& in,
                                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     const ky_wchar* const pairs = t.pairs.data();
@@ -447,7 +493,9 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
             p += 64;
             continue;
         }
-        const CodeStarts codes = CodeStartsOf(high, trailFirst);
+        const CodeStarts codes = kRule == FlatLength::kShiftJISLeads
+                                     ? ShiftJISCodeStartsOf(ShiftJISLeadRangeOf64(p), trailFirst)
+                                     : CodeStartsOf(high, trailFirst);
         ky_wchar* const blockOut = o;
         // Bit 16 is set by a unit of kNoFlatAnswer only.
         uint32_t missing = 0;
@@ -490,8 +538,8 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
     const uint8_t* const length = t.length;
     bool stopped = false;
     // Where the long runs stop at a code without an answer, the loops below stop there too.
-    if (kRule == FlatLength::kHighBitLeads && t.highTrails)
-        DecodeHighTrailRuns(t, p, inEnd, o, outEnd);
+    if ((kRule == FlatLength::kHighBitLeads && t.highTrails) || kRule == FlatLength::kShiftJISLeads)
+        DecodeHighTrailRuns<kRule>(t, p, inEnd, o, outEnd);
     while (!stopped && inEnd - p >= 8 && outEnd - o >= 8)
         p += DecodeFlatBlock<kRule>(t, p, o, stopped);
     while (!stopped) {
