@@ -334,8 +334,13 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
     const unsigned char* p = in;
     ky_wchar* o = out;
     // Input that starts with a problem (bad input, often a byte a call) goes straight to the
-    // step-by-step path.
-    if (*p >= 0x80 && DecodeSequence(p, inEnd - p, supplementary_, strict_, o) == 0) return;
+    // step-by-step path; a sequence that is whole and sound is taken, as the loops below would.
+    if (*p >= 0x80) {
+        const int first = DecodeSequence(p, inEnd - p, supplementary_, strict_, o);
+        if (first == 0) return;
+        p += first;
+        o += first == 4 ? 2 : 1;
+    }
     const uint32_t surrogateTop = SurrogateTop(strict_);
     // While a block of bytes, and as many units of room and one more, are left, any step fits
     // (an ASCII block, or a sequence of up to four bytes): no bounds tests.
