@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "detect/ascii_runs.h"
+#include "detect/pair_runs.h"
 
 namespace varnel {
 namespace {
@@ -119,6 +120,68 @@ bool AsciiIsPlain(const uint64_t* table) {
     return true;
 }
 
+// The two longest ranges of the high bytes in `in`; any part of a set of leads or trails
+// serves as well as the whole.
+detail::ByteRanges LongestRanges(const bool (&in)[256]) {
+    detail::ByteRanges ranges;
+    uint32_t widths[2] = {0, 0};
+    for (uint32_t b = 0x80; b < 256;) {
+        if (!in[b]) {
+            ++b;
+            continue;
+        }
+        uint32_t e = b;
+        while (e < 256 && in[e])
+            ++e;
+        const int slot = widths[0] <= widths[1] ? 0 : 1;
+        if (e - b > widths[slot]) {
+            widths[slot] = e - b;
+            ranges.lo[slot] = static_cast<unsigned char>(b);
+            ranges.span[slot] = static_cast<unsigned char>(e - b - 1);
+        }
+        b = e;
+    }
+    return ranges;
+}
+
+// The high bytes that read as whole pairs from the initial state (see pair_runs.h). The
+// trails are those that the lead with the most of them completes into codes that change no
+// count; the leads are every high byte from the initial state that completes them all so.
+detail::PairBytes PairBytesOf(const uint64_t* table) {
+    const auto completes = [table](uint32_t lead, uint32_t b) {
+        const uint64_t entry = table[lead];
+        if ((entry & ~ByteGrammar::kScanRowMask) != 0 || (entry & ByteGrammar::kScanRowMask) == 0)
+            return false;
+        return (table[(entry & ByteGrammar::kScanRowMask) | b] & ~ByteGrammar::kScanFinal) == 0;
+    };
+    uint32_t best = 0;
+    uint32_t bestCount = 0;
+    for (uint32_t lead = 0x80; lead < 256; ++lead) {
+        uint32_t count = 0;
+        for (uint32_t b = 0x80; b < 256; ++b)
+            count += completes(lead, b);
+        if (count > bestCount) {
+            best = lead;
+            bestCount = count;
+        }
+    }
+    detail::PairBytes pairs;
+    if (bestCount == 0) return pairs;
+    bool trails[256] = {};
+    for (uint32_t b = 0x80; b < 256; ++b)
+        trails[b] = completes(best, b);
+    pairs.trails = LongestRanges(trails);
+    bool leads[256] = {};
+    for (uint32_t lead = 0x80; lead < 256; ++lead) {
+        bool all = true;
+        for (uint32_t b = 0x80; b < 256 && all; ++b)
+            all = !trails[b] || completes(lead, b);
+        leads[lead] = all && completes(lead, pairs.trails.lo[0]);
+    }
+    pairs.leads = LongestRanges(leads);
+    return pairs;
+}
+
 // Several stretches of the input are scanned in step, so that the processor overlaps the
 // table loads of one stretch with those of the others instead of waiting on one chain.
 constexpr int kLanes = 4;
@@ -154,6 +217,14 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
         maybeKatakana_ = katakana->HasMaybe();
     }
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
+    if (!asciiIsPlain_) return;
+    const detail::PairBytes pairs = PairBytesOf(scan_);
+    for (int r = 0; r < 2; ++r) {
+        pairLo_[r] = pairs.leads.lo[r];
+        pairSpan_[r] = pairs.leads.span[r];
+        pairLo_[r + 2] = pairs.trails.lo[r];
+        pairSpan_[r + 2] = pairs.trails.span[r];
+    }
 }
 
 bool ByteGrammarDetector::IsHalfwidthKatakana(uint32_t code) const {
@@ -272,36 +343,53 @@ inline bool StepBlock(const uint64_t* table, const unsigned char* const (&from)[
     return false;
 }
 
+// Whether a lane in the initial state can pass over the block at `p`.
+inline bool PassesOver(const unsigned char* p, const detail::PairBytes& pairs) {
+    return detail::IsAscii16(p) || detail::IsPairBlock16(p, pairs);
+}
+
+// With `plain` (set when ASCII in the initial state changes nothing), a lane in the initial
+// state passes over blocks of ASCII and whole pairs on its own, and a lane left with less than
+// a block reads blocks of zero bytes from the initial state, which change nothing, so that the
+// other lanes still step together until every lane is at its last block.
 template <bool kMaybe, typename Maybe>
 uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
-                   const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
-                   Maybe& maybe) {
+                   const unsigned char* end, uint32_t row, const detail::PairBytes* plain,
+                   ScanCounts& counts, Maybe& maybe) {
     Lane lanes[kLanes];
     CutLanes(grammar, firstNew, end, row, lanes);
     bool nonEmpty[kLanes];
+    bool done[kLanes];
     const unsigned char* p[kLanes];
     uint32_t rows[kLanes];
+    uint32_t doneRows[kLanes];
     for (int i = 0; i < kLanes; ++i) {
         nonEmpty[i] = lanes[i].end > lanes[i].p;
+        done[i] = false;
         p[i] = lanes[i].p;
-        rows[i] = lanes[i].row;
+        rows[i] = doneRows[i] = lanes[i].row;
     }
-    // A lane in the initial state at an ASCII block reads a block of zero bytes instead, which
-    // changes nothing, so that the other lanes still step together with it.
     static const unsigned char kZeros[kBlock] = {};
     for (;;) {
-        bool room = true;
-        for (int i = 0; i < kLanes; ++i)
-            room = room && lanes[i].end - p[i] >= kBlock;
-        if (!room) break;
         const unsigned char* from[kLanes];
-        bool allSkip = true;
+        bool stop = false;
+        bool anyLeft = false;
         for (int i = 0; i < kLanes; ++i) {
-            const bool skip = asciiIsPlain && rows[i] == 0 && detail::IsAscii16(p[i]);
-            from[i] = skip ? kZeros : p[i];
-            allSkip = allSkip && skip;
+            if (plain != nullptr && !done[i] && rows[i] == 0) {
+                while (lanes[i].end - p[i] >= kBlock && PassesOver(p[i], *plain))
+                    p[i] += kBlock;
+            }
+            if (!done[i] && lanes[i].end - p[i] < kBlock) {
+                if (plain == nullptr) stop = true;
+                done[i] = true;
+                doneRows[i] = rows[i];
+                rows[i] = 0;
+            }
+            from[i] = done[i] ? kZeros : p[i];
+            anyLeft = anyLeft || !done[i];
         }
-        if (!allSkip && StepBlock<kMaybe>(table, from, rows, counts)) {
+        if (stop || !anyLeft) break;
+        if (StepBlock<kMaybe>(table, from, rows, counts)) {
             // An entry whose katakana depends on the lead bytes: the block again, a byte at a
             // time.
             for (int i = 0; i < kLanes; ++i) {
@@ -310,8 +398,10 @@ uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsi
             }
         }
         for (int i = 0; i < kLanes; ++i)
-            p[i] += kBlock;
+            p[i] += done[i] ? 0 : kBlock;
     }
+    for (int i = 0; i < kLanes; ++i)
+        rows[i] = done[i] ? doneRows[i] : rows[i];
     uint32_t last = row;
     for (int i = 0; i < kLanes; ++i) {
         for (const unsigned char* q = p[i]; q < lanes[i].end; ++q)
@@ -331,10 +421,18 @@ void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned 
         uint32_t code = 0;
         return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
     };
-    const uint32_t row = maybeKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
-                                                          asciiIsPlain_, counts, maybe)
-                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
-                                                           asciiIsPlain_, counts, maybe);
+    detail::PairBytes pairs;
+    for (int r = 0; r < 2; ++r) {
+        pairs.leads.lo[r] = pairLo_[r];
+        pairs.leads.span[r] = pairSpan_[r];
+        pairs.trails.lo[r] = pairLo_[r + 2];
+        pairs.trails.span[r] = pairSpan_[r + 2];
+    }
+    const detail::PairBytes* plain = asciiIsPlain_ ? &pairs : nullptr;
+    const uint32_t row =
+        maybeKatakana_
+            ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_, plain, counts, maybe)
+            : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_, plain, counts, maybe);
     score -= counts.illegal;
     tieBreaker -= counts.katakana;
     // Leave the state as stepping each byte would: the row, and what the lead bytes of the

@@ -1,9 +1,9 @@
 // The grammar detectors scan several stretches at once from a packed table and pass over
-// ASCII blocks, the UTF-8 detector walks from sequence start to sequence start, and the HZ
-// detector counts runs up to a tilde in ASCII mode, and the escape detectors count high bytes a
-// block at a time; this checks them against a plain
-// byte-by-byte reading of their rules, on real text in every CJK
-// encoding and on random bytes, whole, cut at every place and fed one byte at a time.
+// blocks of ASCII and whole pairs, the UTF-8 detector walks from sequence start to sequence start,
+// and the HZ detector counts runs up to a tilde in ASCII mode, and the escape detectors count high
+// bytes a block at a time; this checks them against a plain byte-by-byte reading of their rules, on
+// real text in every CJK encoding and on random bytes, whole, cut at every place and fed one byte
+// at a time.
 #include <varnel/detect/detect.h>
 #include <varnel/encodings/encodings.h>
 
@@ -180,6 +180,24 @@ std::vector<Bytes> Inputs() {
         hz.insert(hz.end(), token.begin(), token.end());
     }
     inputs.push_back(hz);
+    // Runs of high bytes of even and odd length between ASCII, from the ranges where the
+    // two-byte grammars read whole pairs (and bytes just outside them), so that blocks of
+    // pairs are passed over and blocks with an odd run, a stray byte or a pair cut by the
+    // block's end are not.
+    Bytes pairs;
+    const unsigned char kHigh[] = {0x80, 0x81, 0x9F, 0xA0, 0xA1, 0xB0, 0xC8, 0xDF, 0xE0,
+                                   0xF7, 0xF8, 0xF9, 0xFC, 0xFD, 0xFE, 0xFF, 0x8E, 0x8F};
+    for (int run = 0; run < 6000; ++run) {
+        const std::size_t length = random() % 8;
+        const bool ascii = random() % 2 == 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const bool odd = random() % 4 == 0;
+            pairs.push_back(ascii ? static_cast<unsigned char>(0x20 + random() % 0x5F)
+                            : odd ? kHigh[random() % sizeof kHigh]
+                                  : static_cast<unsigned char>(0xB0 + random() % 0x40));
+        }
+    }
+    inputs.push_back(pairs);
     // Halfwidth katakana as Shift_JIS single bytes and EUC-JP pairs, between ideographs.
     Bytes kana;
     for (int i = 0; i < 500; ++i) {
