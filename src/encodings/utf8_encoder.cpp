@@ -1,5 +1,6 @@
 #include <varnel/encodings/utf8_encoder.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "encodings/vector_steps.h"
@@ -121,6 +122,46 @@ inline int EncodeAscii(const ky_wchar* p, unsigned char* o) {
 }
 #endif
 
+// What is left after the blocks, all of a short string: over copies of the positions, which
+// stay in registers where the block steps' own would go through memory.
+void EncodeShortRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    unsigned char* outEnd, bool supplementary) {
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (p != inEnd && outEnd - o >= kStepRoom) {
+        if (IsPlainThreeByteUnit(*p, supplementary)) {
+            // Kana and ideographs come in runs: each step of a run up to `runEnd` leaves the
+            // room every step is sure to have.
+            const std::ptrdiff_t runSteps = (outEnd - o - kStepRoom) / 3 + 1;
+            const ky_wchar* const runEnd = p + std::min(inEnd - p, runSteps);
+            do {
+                Encode3(*p++, o);
+                o += 3;
+            } while (p != runEnd && IsPlainThreeByteUnit(*p, supplementary));
+            continue;
+        }
+        // Short strings live here: ASCII by words while a word and its room are left.
+        if (inEnd - p >= kAsciiWord && outEnd - o >= kStepRoom + kAsciiWord - 1 && IsAsciiWord(p)) {
+            NarrowAsciiWord(p, o);
+            p += kAsciiWord;
+            o += kAsciiWord;
+            continue;
+        }
+        const uint32_t unit = *p;
+        if (supplementary && detail::IsHighSurrogate(unit)) {
+            if (inEnd - p < 2 || !detail::IsLowSurrogate(p[1])) break;
+            EncodePair(unit, p[1], o);
+            p += 2;
+            o += 4;
+            continue;
+        }
+        o += EncodeUnit(unit, o);
+        ++p;
+    }
+    in = p;
+    out = o;
+}
+
 }  // namespace
 
 UTF8Encoder::UTF8Encoder(bool supplementary) : supplementary_(supplementary) {}
@@ -223,25 +264,7 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
             ++p;
         }
     }
-    while (p != inEnd && outEnd - o >= kStepRoom) {
-        // Short strings live here: ASCII by words while a word and its room are left.
-        if (inEnd - p >= kAsciiWord && outEnd - o >= kStepRoom + kAsciiWord - 1 && IsAsciiWord(p)) {
-            NarrowAsciiWord(p, o);
-            p += kAsciiWord;
-            o += kAsciiWord;
-            continue;
-        }
-        const uint32_t unit = *p;
-        if (supplementary && detail::IsHighSurrogate(unit)) {
-            if (inEnd - p < 2 || !detail::IsLowSurrogate(p[1])) break;
-            EncodePair(unit, p[1], o);
-            p += 2;
-            o += 4;
-            continue;
-        }
-        o += EncodeUnit(unit, o);
-        ++p;
-    }
+    EncodeShortRun(p, inEnd, o, outEnd, supplementary);
     in = p;
     out = o;
 }

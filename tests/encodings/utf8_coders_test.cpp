@@ -572,5 +572,34 @@ TEST(UTF8Decoder, EveryShortSequenceAgreesWithByteByByte) {
     }
 }
 
+// The encoder's short strings the same way: mixed units cut at every place around an odd one
+// (a surrogate alone or paired, the edges of each length), in rooms down to one step.
+TEST(UTF8Encoder, ShortStringsAgreeWithUnitByUnit) {
+    const Units text = {0x3042, 0x4E2D, 0x61, 0xE9, 0x0436, 0x30AB, 0x20, 0x05D0, 0x2E, 0xFF5E};
+    const Units odd[] = {{0xD83D, 0xDE00}, {0xD800}, {0xDBFF, 0x61}, {0xDC00}, {0xDFFF, 0xD800},
+                         {0x7F},           {0x80},   {0x07FF},       {0x0800}, {0xFFFF}};
+    constexpr std::size_t kLongest = 20;
+    for (const Units& o : odd) {
+        for (std::size_t before = 0; before <= kLongest; ++before) {
+            for (std::size_t after = 0; after <= kLongest; ++after) {
+                Units units;
+                for (std::size_t i = 0; i < before; ++i)
+                    units.push_back(text[i % text.size()]);
+                units.insert(units.end(), o.begin(), o.end());
+                for (std::size_t i = 0; i < after; ++i)
+                    units.push_back(text[(before + i) % text.size()]);
+                for (bool supplementary : {true, false}) {
+                    for (std::size_t room : {6, 7, 8, 1024}) {
+                        EXPECT_EQ(Encode(supplementary, units, 0, room),
+                                  Encode(supplementary, units, 1, room))
+                            << std::hex << o[0] << std::dec << " after " << before << " room "
+                            << room;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace varnel
