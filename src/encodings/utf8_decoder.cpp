@@ -87,6 +87,14 @@ inline int DecodeShortSequence(uint32_t word, uint32_t surrogateTop, ky_wchar* o
     return 2;
 }
 
+// Whether the bytes at `p` may be five three-byte sequences, by their leads: the blocks' step
+// only pays for its call there. Thirteen bytes at `p` must be readable.
+inline bool StartsFiveThreeByteSequences(const unsigned char* p) {
+    const unsigned all = p[0] & p[3] & p[6] & p[9] & p[12];
+    const unsigned any = p[0] | p[3] | p[6] | p[9] | p[12];
+    return (all & 0xE0u) == 0xE0u && (any & 0x10u) == 0;
+}
+
 #if defined(VARNEL_SSE2_STEPS)
 constexpr std::ptrdiff_t kAsciiBlock = 16;
 
@@ -369,7 +377,7 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
             if (length == 0) break;
             p += length;
             o += length == 4 ? 2 : 1;
-            if (length == 3) {
+            if (length == 3 && StartsFiveThreeByteSequences(p)) {
                 // Kana and ideographs come in runs: five sequences a step where the
                 // processor allows.
                 detail::DecodeThreeByteBlocks(p, inEnd, o, outEnd, strict_);
