@@ -120,12 +120,12 @@ bool AsciiIsPlain(const uint64_t* table) {
     return true;
 }
 
-// The two longest ranges of the high bytes in `in`; any part of a set of leads or trails
-// serves as well as the whole.
+// The two longest ranges of the bytes in `in` (a single range twice); any part of a set of
+// leads or trails serves as well as the whole.
 detail::ByteRanges LongestRanges(const bool (&in)[256]) {
     detail::ByteRanges ranges;
     uint32_t widths[2] = {0, 0};
-    for (uint32_t b = 0x80; b < 256;) {
+    for (uint32_t b = 0; b < 256;) {
         if (!in[b]) {
             ++b;
             continue;
@@ -141,10 +141,14 @@ detail::ByteRanges LongestRanges(const bool (&in)[256]) {
         }
         b = e;
     }
+    if (widths[1] == 0) {
+        ranges.lo[1] = ranges.lo[0];
+        ranges.span[1] = ranges.span[0];
+    }
     return ranges;
 }
 
-// The high bytes that read as whole pairs from the initial state (see pair_runs.h). The
+// The bytes that read as whole pairs from the initial state (see pair_runs.h). The
 // trails are those that the lead with the most of them completes into codes that change no
 // count; the leads are every high byte from the initial state that completes them all so.
 detail::PairBytes PairBytesOf(const uint64_t* table) {
@@ -158,7 +162,7 @@ detail::PairBytes PairBytesOf(const uint64_t* table) {
     uint32_t bestCount = 0;
     for (uint32_t lead = 0x80; lead < 256; ++lead) {
         uint32_t count = 0;
-        for (uint32_t b = 0x80; b < 256; ++b)
+        for (uint32_t b = 0; b < 256; ++b)
             count += completes(lead, b);
         if (count > bestCount) {
             best = lead;
@@ -168,13 +172,13 @@ detail::PairBytes PairBytesOf(const uint64_t* table) {
     detail::PairBytes pairs;
     if (bestCount == 0) return pairs;
     bool trails[256] = {};
-    for (uint32_t b = 0x80; b < 256; ++b)
+    for (uint32_t b = 0; b < 256; ++b)
         trails[b] = completes(best, b);
     pairs.trails = LongestRanges(trails);
     bool leads[256] = {};
     for (uint32_t lead = 0x80; lead < 256; ++lead) {
         bool all = true;
-        for (uint32_t b = 0x80; b < 256 && all; ++b)
+        for (uint32_t b = 0; b < 256 && all; ++b)
             all = !trails[b] || completes(lead, b);
         leads[lead] = all && completes(lead, pairs.trails.lo[0]);
     }
@@ -343,9 +347,21 @@ inline bool StepBlock(const uint64_t* table, const unsigned char* const (&from)[
     return false;
 }
 
-// Whether a lane in the initial state can pass over the block at `p`.
-inline bool PassesOver(const unsigned char* p, const detail::PairBytes& pairs) {
-    return detail::IsAscii16(p) || detail::IsPairBlock16(p, pairs);
+// Passes a lane over the blocks of ASCII and whole pairs from `p`, leaving `row` and
+// `midPair` as the table would after them (a pair cut by a block's end leaves its lead's row).
+inline const unsigned char* PassOver(const uint64_t* table, const unsigned char* p,
+                                     const unsigned char* end, const detail::PairBytes& pairs,
+                                     uint32_t& row, bool& midPair) {
+    while (end - p >= kBlock) {
+        if (!midPair && detail::IsAscii16(p)) {
+            p += kBlock;
+            continue;
+        }
+        if (!detail::IsPairBlock16(p, pairs, midPair)) break;
+        row = midPair ? static_cast<uint32_t>(table[p[kBlock - 1]] & ByteGrammar::kScanRowMask) : 0;
+        p += kBlock;
+    }
+    return p;
 }
 
 // With `plain` (set when ASCII in the initial state changes nothing), a lane in the initial
@@ -360,6 +376,8 @@ uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsi
     CutLanes(grammar, firstNew, end, row, lanes);
     bool nonEmpty[kLanes];
     bool done[kLanes];
+    // Whether the lane's row is that of a lead its last block passed over ended with.
+    bool midPair[kLanes] = {};
     const unsigned char* p[kLanes];
     uint32_t rows[kLanes];
     uint32_t doneRows[kLanes];
@@ -375,10 +393,8 @@ uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsi
         bool stop = false;
         bool anyLeft = false;
         for (int i = 0; i < kLanes; ++i) {
-            if (plain != nullptr && !done[i] && rows[i] == 0) {
-                while (lanes[i].end - p[i] >= kBlock && PassesOver(p[i], *plain))
-                    p[i] += kBlock;
-            }
+            if (plain != nullptr && !done[i] && (rows[i] == 0 || midPair[i]))
+                p[i] = PassOver(table, p[i], lanes[i].end, *plain, rows[i], midPair[i]);
             if (!done[i] && lanes[i].end - p[i] < kBlock) {
                 if (plain == nullptr) stop = true;
                 done[i] = true;
@@ -397,8 +413,10 @@ uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsi
                     rows[i] = StepByte(table, rows[i], from[i] + j, counts, maybe);
             }
         }
-        for (int i = 0; i < kLanes; ++i)
+        for (int i = 0; i < kLanes; ++i) {
             p[i] += done[i] ? 0 : kBlock;
+            midPair[i] = false;
+        }
     }
     for (int i = 0; i < kLanes; ++i)
         rows[i] = done[i] ? doneRows[i] : rows[i];

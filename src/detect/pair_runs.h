@@ -1,9 +1,11 @@
 // Settles whole blocks of two-byte text for a grammar detector. Where each of a set of lead
 // bytes leads from the initial state, and each of a set of trail bytes completes a code that
-// changes no count after any of those leads, a block read from the initial state whose high
-// bytes come in runs of even length, leads and trails in turn, reads as ASCII and whole pairs:
-// no count changes and the block ends in the initial state. With SSE2 a block's bytes are
-// classified in one step; the portable loop gives the same masks.
+// changes no count after any of those leads, a block read from the initial state in which
+// every high byte is a lead or a trail of a lead before it, and no pair is cut by the block's
+// end, reads as ASCII and whole pairs: no count changes and the block ends in the initial
+// state. In a run of bytes that are both leads and trails, the bytes at even distances from
+// the run's start lead, so an odd run takes the byte after it as its last trail. With SSE2 a
+// block's bytes are classified in one step; the portable loop gives the same masks.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,8 @@
 namespace varnel {
 namespace detail {
 
-// The bytes that may lead a pair and those that may end one: up to two ranges of high bytes
-// each, as first byte and width less one; an unused range is {0, 0}, which holds no high byte.
+// The bytes that may lead a pair (high bytes) and those that may end one: up to two ranges
+// each, as first byte and width less one; a set of one range holds it twice.
 struct ByteRanges {
     unsigned char lo[2] = {0, 0};
     unsigned char span[2] = {0, 0};
@@ -29,22 +31,17 @@ struct PairBytes {
     ByteRanges trails;
 };
 
-// The bits of the runs of set bits in the 16-bit `m` that stand at an even distance from
-// their run's start, or 1 << 16 when some run has odd length. The start bit of each run is
-// added to the run, which carries to the bit just past it: the runs from even starts are the
-// bits that the carry clears, and a run from an even start that ends at an odd place (or from
-// an odd start at an even place) is odd.
-inline uint32_t FirstBytesOfEvenRuns(uint32_t m) {
+// For the runs of set bits in the 16-bit `m`, the bits just past the runs of odd length (bit
+// 16 for one that reaches the end). The start bit of each run is added to the run, which
+// carries to the bit just past it; a run from an even start that ends at an odd place, or
+// from an odd start at an even place, is odd.
+inline uint32_t EndsOfOddRuns(uint32_t m) {
     constexpr uint32_t kEven = 0x15555;
     constexpr uint32_t kOdd = 0x0AAAA;
     const uint32_t starts = m & ~(m << 1);
-    const uint32_t evenCarried = (starts & kEven) + m;
-    const uint32_t oddCarried = (starts & kOdd) + m;
-    const uint32_t evenEnds = evenCarried & ~m;
-    const uint32_t oddEnds = oddCarried & ~m;
-    if (((evenEnds & kOdd) | (oddEnds & kEven)) != 0) return 1u << 16;
-    const uint32_t evenRuns = m & ~evenCarried;
-    return (evenRuns & kEven) | (m & ~evenRuns & kOdd);
+    const uint32_t evenEnds = ((starts & kEven) + m) & ~m;
+    const uint32_t oddEnds = ((starts & kOdd) + m) & ~m;
+    return (evenEnds & kOdd) | (oddEnds & kEven);
 }
 
 inline bool InRange(unsigned char byte, unsigned char lo, unsigned char span) {
@@ -65,18 +62,18 @@ inline uint32_t InRanges16(__m128i bytes, const ByteRanges& ranges) {
 }
 #endif
 
-// Whether the 16 bytes from `p`, read from the initial state, are ASCII and whole pairs: every
-// run of high bytes has even length, a lead byte at each even distance from the run's start
-// and a trail byte after it.
-inline bool IsPairBlock16(const unsigned char* p, const PairBytes& pairs) {
+// Whether the 16 bytes from `p` are ASCII and whole pairs, read from the initial state or,
+// with `midPair`, just after a lead. On success `midPair` tells whether the block ends just
+// after a lead (its last byte), as the next block then begins with that pair's trail.
+inline bool IsPairBlock16(const unsigned char* p, const PairBytes& pairs, bool& midPair) {
     uint32_t high = 0;
     uint32_t leads = 0;
     uint32_t trails = 0;
 #if defined(VARNEL_SSE2_STEPS)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     high = static_cast<uint32_t>(_mm_movemask_epi8(bytes));
-    if (high == 0) return true;
-    leads = InRanges16(bytes, pairs.leads);
+    if (high == 0 && !midPair) return true;
+    leads = InRanges16(bytes, pairs.leads) & high;
     trails = InRanges16(bytes, pairs.trails);
 #else
     const auto in = [](unsigned char byte, const ByteRanges& ranges) {
@@ -84,17 +81,20 @@ inline bool IsPairBlock16(const unsigned char* p, const PairBytes& pairs) {
                InRange(byte, ranges.lo[1], ranges.span[1]);
     };
     for (int i = 0; i < 16; ++i) {
-        if (p[i] < 0x80) continue;
         const uint32_t bit = 1u << i;
-        high |= bit;
-        leads |= in(p[i], pairs.leads) ? bit : 0;
+        high |= p[i] >= 0x80 ? bit : 0;
+        leads |= p[i] >= 0x80 && in(p[i], pairs.leads) ? bit : 0;
         trails |= in(p[i], pairs.trails) ? bit : 0;
     }
-    if (high == 0) return true;
 #endif
-    const uint32_t first = FirstBytesOfEvenRuns(high);
-    const uint32_t second = high & ~first;
-    return (first & ~leads) == 0 && (second & ~trails) == 0;
+    // The first byte ends the pair begun in the block before.
+    const uint32_t first = midPair ? 1u : 0u;
+    const uint32_t run = leads & trails & ~first;
+    const uint32_t lastTrails = EndsOfOddRuns(run) | first;
+    const uint32_t inBlock = lastTrails & 0xFFFF;
+    if ((inBlock & ~trails) != 0 || (high & ~run & ~inBlock) != 0) return false;
+    midPair = (lastTrails >> 16) != 0;
+    return true;
 }
 
 }  // namespace detail
