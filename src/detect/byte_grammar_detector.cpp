@@ -2,6 +2,8 @@
 
 #include <varnel/encoding/text_encoding_id.h>
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "detect/ascii_runs.h"
@@ -186,6 +188,19 @@ detail::PairBytes PairBytesOf(const uint64_t* table) {
     return pairs;
 }
 
+// Working the pairs out reads the table's rows whole, which would cost more than a short
+// detection; each table's are kept from its first detector on.
+detail::PairBytes CachedPairBytesOf(const uint64_t* table) {
+    static std::mutex mutex;
+    static std::vector<std::pair<const uint64_t*, detail::PairBytes>> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& entry : known) {
+        if (entry.first == table) return entry.second;
+    }
+    known.emplace_back(table, PairBytesOf(table));
+    return known.back().second;
+}
+
 // Several stretches of the input are scanned in step, so that the processor overlaps the
 // table loads of one stretch with those of the others instead of waiting on one chain.
 constexpr int kLanes = 4;
@@ -222,7 +237,7 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
     }
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
     if (!asciiIsPlain_) return;
-    const detail::PairBytes pairs = PairBytesOf(scan_);
+    const detail::PairBytes pairs = CachedPairBytesOf(scan_);
     for (int r = 0; r < 2; ++r) {
         pairLo_[r] = pairs.leads.lo[r];
         pairSpan_[r] = pairs.leads.span[r];
