@@ -78,6 +78,12 @@ inline bool IsPlainThreeByteUnit(uint32_t unit, bool supplementary) {
     return unit >= 0x800 && !(supplementary && detail::IsHighSurrogate(unit));
 }
 
+// Whether the eight units at `p` may all take three bytes, by the first and the last: the
+// blocks' step only pays for its call there.
+inline bool MayStartThreeByteBlock(const ky_wchar* p) {
+    return p[0] >= 0x800 && p[7] >= 0x800;
+}
+
 // The ASCII step of what is left after the last whole block, the same in every build.
 constexpr std::ptrdiff_t kAsciiWord = 4;
 
@@ -242,8 +248,10 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
                 ++p;
                 // Ideographs and kana come in runs: stay here while the run lasts, eight
                 // units a step where the processor allows.
-                detail::EncodeThreeByteBlocks(p, inEnd, o, outEnd - kStepRoom, supplementary);
-                if (p > lastIn || o > lastOut) break;
+                if (MayStartThreeByteBlock(p)) {
+                    detail::EncodeThreeByteBlocks(p, inEnd, o, outEnd - kStepRoom, supplementary);
+                    if (p > lastIn || o > lastOut) break;
+                }
                 while (p < lastIn && o + 3 <= lastOut &&
                        IsPlainThreeByteUnit(p[0], supplementary) &&
                        IsPlainThreeByteUnit(p[1], supplementary)) {
