@@ -2,12 +2,9 @@
 
 #include <varnel/encoding/text_encoding_id.h>
 
-#include <mutex>
-#include <utility>
 #include <vector>
 
 #include "detect/ascii_runs.h"
-#include "detect/pair_runs.h"
 
 namespace varnel {
 namespace {
@@ -122,85 +119,6 @@ bool AsciiIsPlain(const uint64_t* table) {
     return true;
 }
 
-// The two longest ranges of the bytes in `in` (a single range twice); any part of a set of
-// leads or trails serves as well as the whole.
-detail::ByteRanges LongestRanges(const bool (&in)[256]) {
-    detail::ByteRanges ranges;
-    uint32_t widths[2] = {0, 0};
-    for (uint32_t b = 0; b < 256;) {
-        if (!in[b]) {
-            ++b;
-            continue;
-        }
-        uint32_t e = b;
-        while (e < 256 && in[e])
-            ++e;
-        const int slot = widths[0] <= widths[1] ? 0 : 1;
-        if (e - b > widths[slot]) {
-            widths[slot] = e - b;
-            ranges.lo[slot] = static_cast<unsigned char>(b);
-            ranges.span[slot] = static_cast<unsigned char>(e - b - 1);
-        }
-        b = e;
-    }
-    if (widths[1] == 0) {
-        ranges.lo[1] = ranges.lo[0];
-        ranges.span[1] = ranges.span[0];
-    }
-    return ranges;
-}
-
-// The bytes that read as whole pairs from the initial state (see pair_runs.h). The
-// trails are those that the lead with the most of them completes into codes that change no
-// count; the leads are every high byte from the initial state that completes them all so.
-detail::PairBytes PairBytesOf(const uint64_t* table) {
-    const auto completes = [table](uint32_t lead, uint32_t b) {
-        const uint64_t entry = table[lead];
-        if ((entry & ~ByteGrammar::kScanRowMask) != 0 || (entry & ByteGrammar::kScanRowMask) == 0)
-            return false;
-        return (table[(entry & ByteGrammar::kScanRowMask) | b] & ~ByteGrammar::kScanFinal) == 0;
-    };
-    uint32_t best = 0;
-    uint32_t bestCount = 0;
-    for (uint32_t lead = 0x80; lead < 256; ++lead) {
-        uint32_t count = 0;
-        for (uint32_t b = 0; b < 256; ++b)
-            count += completes(lead, b);
-        if (count > bestCount) {
-            best = lead;
-            bestCount = count;
-        }
-    }
-    detail::PairBytes pairs;
-    if (bestCount == 0) return pairs;
-    bool trails[256] = {};
-    for (uint32_t b = 0; b < 256; ++b)
-        trails[b] = completes(best, b);
-    pairs.trails = LongestRanges(trails);
-    bool leads[256] = {};
-    for (uint32_t lead = 0x80; lead < 256; ++lead) {
-        bool all = true;
-        for (uint32_t b = 0; b < 256 && all; ++b)
-            all = !trails[b] || completes(lead, b);
-        leads[lead] = all && completes(lead, pairs.trails.lo[0]);
-    }
-    pairs.leads = LongestRanges(leads);
-    return pairs;
-}
-
-// Working the pairs out reads the table's rows whole, which would cost more than a short
-// detection; each table's are kept from its first detector on.
-detail::PairBytes CachedPairBytesOf(const uint64_t* table) {
-    static std::mutex mutex;
-    static std::vector<std::pair<const uint64_t*, detail::PairBytes>> known;
-    const std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& entry : known) {
-        if (entry.first == table) return entry.second;
-    }
-    known.emplace_back(table, PairBytesOf(table));
-    return known.back().second;
-}
-
 // Several stretches of the input are scanned in step, so that the processor overlaps the
 // table loads of one stretch with those of the others instead of waiting on one chain.
 constexpr int kLanes = 4;
@@ -236,14 +154,6 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
         maybeKatakana_ = katakana->HasMaybe();
     }
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
-    if (!asciiIsPlain_) return;
-    const detail::PairBytes pairs = CachedPairBytesOf(scan_);
-    for (int r = 0; r < 2; ++r) {
-        pairLo_[r] = pairs.leads.lo[r];
-        pairSpan_[r] = pairs.leads.span[r];
-        pairLo_[r + 2] = pairs.trails.lo[r];
-        pairSpan_[r + 2] = pairs.trails.span[r];
-    }
 }
 
 bool ByteGrammarDetector::IsHalfwidthKatakana(uint32_t code) const {
@@ -362,65 +272,36 @@ inline bool StepBlock(const uint64_t* table, const unsigned char* const (&from)[
     return false;
 }
 
-// Passes a lane over the blocks of ASCII and whole pairs from `p`, leaving `row` and
-// `midPair` as the table would after them (a pair cut by a block's end leaves its lead's row).
-inline const unsigned char* PassOver(const uint64_t* table, const unsigned char* p,
-                                     const unsigned char* end, const detail::PairBytes& pairs,
-                                     uint32_t& row, bool& midPair) {
-    while (end - p >= kBlock) {
-        if (!midPair && detail::IsAscii16(p)) {
-            p += kBlock;
-            continue;
-        }
-        if (!detail::IsPairBlock16(p, pairs, midPair)) break;
-        row = midPair ? static_cast<uint32_t>(table[p[kBlock - 1]] & ByteGrammar::kScanRowMask) : 0;
-        p += kBlock;
-    }
-    return p;
-}
-
-// With `plain` (set when ASCII in the initial state changes nothing), a lane in the initial
-// state passes over blocks of ASCII and whole pairs on its own, and a lane left with less than
-// a block reads blocks of zero bytes from the initial state, which change nothing, so that the
-// other lanes still step together until every lane is at its last block.
 template <bool kMaybe, typename Maybe>
 uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsigned char* firstNew,
-                   const unsigned char* end, uint32_t row, const detail::PairBytes* plain,
-                   ScanCounts& counts, Maybe& maybe) {
+                   const unsigned char* end, uint32_t row, bool asciiIsPlain, ScanCounts& counts,
+                   Maybe& maybe) {
     Lane lanes[kLanes];
     CutLanes(grammar, firstNew, end, row, lanes);
     bool nonEmpty[kLanes];
-    bool done[kLanes];
-    // Whether the lane's row is that of a lead its last block passed over ended with.
-    bool midPair[kLanes] = {};
     const unsigned char* p[kLanes];
     uint32_t rows[kLanes];
-    uint32_t doneRows[kLanes];
     for (int i = 0; i < kLanes; ++i) {
         nonEmpty[i] = lanes[i].end > lanes[i].p;
-        done[i] = false;
         p[i] = lanes[i].p;
-        rows[i] = doneRows[i] = lanes[i].row;
+        rows[i] = lanes[i].row;
     }
+    // A lane in the initial state at an ASCII block reads a block of zero bytes instead, which
+    // changes nothing, so that the other lanes still step together with it.
     static const unsigned char kZeros[kBlock] = {};
     for (;;) {
+        bool room = true;
+        for (int i = 0; i < kLanes; ++i)
+            room = room && lanes[i].end - p[i] >= kBlock;
+        if (!room) break;
         const unsigned char* from[kLanes];
-        bool stop = false;
-        bool anyLeft = false;
+        bool allSkip = true;
         for (int i = 0; i < kLanes; ++i) {
-            if (plain != nullptr && !done[i] && (rows[i] == 0 || midPair[i]))
-                p[i] = PassOver(table, p[i], lanes[i].end, *plain, rows[i], midPair[i]);
-            if (!done[i] && lanes[i].end - p[i] < kBlock) {
-                if (plain == nullptr) stop = true;
-                done[i] = true;
-                doneRows[i] = rows[i];
-                rows[i] = 0;
-            }
-            from[i] = done[i] ? kZeros : p[i];
-            anyLeft = anyLeft || !done[i];
+            const bool skip = asciiIsPlain && rows[i] == 0 && detail::IsAscii16(p[i]);
+            from[i] = skip ? kZeros : p[i];
+            allSkip = allSkip && skip;
         }
-        if (stop || !anyLeft) break;
-        if (StepBlock<kMaybe>(table, from, rows, counts)) {
+        if (!allSkip && StepBlock<kMaybe>(table, from, rows, counts)) {
             // An entry whose katakana depends on the lead bytes: the block again, a byte at a
             // time.
             for (int i = 0; i < kLanes; ++i) {
@@ -428,13 +309,9 @@ uint32_t ScanLanes(const uint64_t* table, const ByteGrammar& grammar, const unsi
                     rows[i] = StepByte(table, rows[i], from[i] + j, counts, maybe);
             }
         }
-        for (int i = 0; i < kLanes; ++i) {
-            p[i] += done[i] ? 0 : kBlock;
-            midPair[i] = false;
-        }
+        for (int i = 0; i < kLanes; ++i)
+            p[i] += kBlock;
     }
-    for (int i = 0; i < kLanes; ++i)
-        rows[i] = done[i] ? doneRows[i] : rows[i];
     uint32_t last = row;
     for (int i = 0; i < kLanes; ++i) {
         for (const unsigned char* q = p[i]; q < lanes[i].end; ++q)
@@ -454,18 +331,10 @@ void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned 
         uint32_t code = 0;
         return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
     };
-    detail::PairBytes pairs;
-    for (int r = 0; r < 2; ++r) {
-        pairs.leads.lo[r] = pairLo_[r];
-        pairs.leads.span[r] = pairSpan_[r];
-        pairs.trails.lo[r] = pairLo_[r + 2];
-        pairs.trails.span[r] = pairSpan_[r + 2];
-    }
-    const detail::PairBytes* plain = asciiIsPlain_ ? &pairs : nullptr;
-    const uint32_t row =
-        maybeKatakana_
-            ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_, plain, counts, maybe)
-            : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_, plain, counts, maybe);
+    const uint32_t row = maybeKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
+                                                          asciiIsPlain_, counts, maybe)
+                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
+                                                           asciiIsPlain_, counts, maybe);
     score -= counts.illegal;
     tieBreaker -= counts.katakana;
     // Leave the state as stepping each byte would: the row, and what the lead bytes of the

@@ -1,5 +1,5 @@
 // The grammar detectors scan several stretches at once from a packed table and pass over
-// blocks of ASCII and whole pairs, the UTF-8 detector walks from sequence start to sequence start,
+// ASCII blocks, the UTF-8 detector walks from sequence start to sequence start,
 // and the HZ detector counts runs up to a tilde in ASCII mode, and the escape detectors count high
 // bytes a block at a time; this checks them against a plain byte-by-byte reading of their rules, on
 // real text in every CJK encoding and on random bytes, whole, cut at every place and fed one byte
@@ -180,10 +180,9 @@ std::vector<Bytes> Inputs() {
         hz.insert(hz.end(), token.begin(), token.end());
     }
     inputs.push_back(hz);
-    // Runs of high bytes of even and odd length between ASCII, from the ranges where the
-    // two-byte grammars read whole pairs (and bytes just outside them), so that blocks of
-    // pairs are passed over and blocks with an odd run, a stray byte or a pair cut by the
-    // block's end are not.
+    // Runs of high bytes of even and odd length between ASCII, from the lead and trail ranges
+    // of the two-byte grammars and bytes just outside them, so that pairs are cut by the
+    // blocks' and the lanes' edges every way and stray bytes break them.
     Bytes pairs;
     const unsigned char kHigh[] = {0x80, 0x81, 0x9F, 0xA0, 0xA1, 0xB0, 0xC8, 0xDF, 0xE0,
                                    0xF7, 0xF8, 0xF9, 0xFC, 0xFD, 0xFE, 0xFF, 0x8E, 0x8F};

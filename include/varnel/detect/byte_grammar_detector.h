@@ -41,11 +41,6 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     // Where the scan stands between calls: the scan row of `state`.
     uint32_t scanRow_ = 0;
     bool asciiIsPlain_ = false;
-    // High bytes that, from the initial state, read as whole pairs of codes that change no
-    // count: two ranges of lead bytes then two of trail bytes, each as first byte and width
-    // less one ({0, 0} for none).
-    unsigned char pairLo_[4] = {0, 0, 0, 0};
-    unsigned char pairSpan_[4] = {0, 0, 0, 0};
     // Whether the table marks codes whose katakana depends on their lead bytes.
     bool maybeKatakana_ = false;
 };
