@@ -339,6 +339,35 @@ inline uint64_t LoadBytes8(const unsigned char* p) {
     return value;
 }
 
+// Widens the bytes at `in` to units up to the first byte that ends the run, or the end of
+// either range. `stopsIn(word)` flags with its high bit each byte of an eight-byte word that
+// ends the run (the lowest flag must be exact), and `stops(byte)` says the same of one byte.
+// Each eight are widened whole and the run ended at the first flag among them, so the end of a
+// run costs no step per byte.
+template <typename StopsIn, typename Stops>
+inline void WidenRun(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                     ky_wchar* outEnd, StopsIn stopsIn, Stops stops) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    while (inEnd - p >= 8 && outEnd - o >= 8) {
+        const uint64_t flags = stopsIn(LoadBytes8(p));
+        for (int i = 0; i < 8; ++i)
+            o[i] = p[i];
+        if (flags != 0) {
+            const auto n = static_cast<uint32_t>(__builtin_ctzll(flags)) >> 3;
+            in = p + n;
+            out = o + n;
+            return;
+        }
+        p += 8;
+        o += 8;
+    }
+    while (p != inEnd && o != outEnd && !stops(*p))
+        *o++ = *p++;
+    in = p;
+    out = o;
+}
+
 // Four codes from the eight bytes at `bytes` (the longest four codes take eight bytes): each
 // code's length comes from the bytes already in a register, so no step waits for a load of the
 // one before. Returns the bytes taken; `stopped` when the table has no answer for a code, which
@@ -422,12 +451,16 @@ struct CodeStarts {
     bool trailLast;
 };
 
-inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
+// The leads among `runs`, whose runs alternate lead and trail from their first byte.
+inline uint64_t LeadsOfRuns(uint64_t runs) {
     constexpr uint64_t kEven = 0x5555555555555555ULL;
-    const uint64_t runs = high & ~static_cast<uint64_t>(trailFirst);
     const uint64_t firsts = runs & ~(runs << 1);
     const uint64_t evenRuns = runs & ~(runs + (firsts & kEven));
-    const uint64_t leads = (evenRuns & kEven) | (runs & ~evenRuns & ~kEven);
+    return (evenRuns & kEven) | (runs & ~evenRuns & ~kEven);
+}
+
+inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
+    const uint64_t leads = LeadsOfRuns(high & ~static_cast<uint64_t>(trailFirst));
     return {(~high | leads) & ~static_cast<uint64_t>(trailFirst), (leads >> 63) != 0};
 }
 
@@ -435,11 +468,7 @@ inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
 // the lead range. A run of those alternates lead and trail from its first byte as above, and
 // the byte after a lead is its trail whatever it is.
 inline CodeStarts ShiftJISCodeStartsOf(uint64_t leadRange, bool trailFirst) {
-    constexpr uint64_t kEven = 0x5555555555555555ULL;
-    const uint64_t runs = leadRange & ~static_cast<uint64_t>(trailFirst);
-    const uint64_t firsts = runs & ~(runs << 1);
-    const uint64_t evenRuns = runs & ~(runs + (firsts & kEven));
-    const uint64_t leads = (evenRuns & kEven) | (runs & ~evenRuns & ~kEven);
+    const uint64_t leads = LeadsOfRuns(leadRange & ~static_cast<uint64_t>(trailFirst));
     return {~(leads << 1 | static_cast<uint64_t>(trailFirst)), (leads >> 63) != 0};
 }
 

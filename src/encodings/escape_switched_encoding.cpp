@@ -27,35 +27,19 @@ bool HasForcedSet(const VarnelActor& coder) {
     return behavior != nullptr && behavior->ForcedDirectMapping() != nullptr;
 }
 
-// Bytes below 0x80 other than ESC are ASCII text: eight at a time, each eight widened whole
-// and the run ended at the first other byte among them, so that the end of a run costs no
-// step per byte.
+// Bytes below 0x80 other than ESC are ASCII text.
 void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                ky_wchar* outEnd) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
     constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    const unsigned char* p = in;
-    ky_wchar* o = out;
-    while (inEnd - p >= 8 && outEnd - o >= 8) {
-        const uint64_t bytes = detail::LoadBytes8(p);
-        const uint64_t escapes = bytes ^ (kOnes * kEscape);
-        // The lowest flag is exact: a borrow only runs upwards from an ESC.
-        const uint64_t stops = (bytes | ((escapes - kOnes) & ~escapes)) & kHighBits;
-        for (int i = 0; i < 8; ++i)
-            o[i] = p[i];
-        if (stops != 0) {
-            const auto n = static_cast<uint32_t>(__builtin_ctzll(stops)) >> 3;
-            in = p + n;
-            out = o + n;
-            return;
-        }
-        p += 8;
-        o += 8;
-    }
-    while (p != inEnd && o != outEnd && *p < 0x80 && *p != kEscape)
-        *o++ = *p++;
-    in = p;
-    out = o;
+    detail::WidenRun(
+        in, inEnd, out, outEnd,
+        [](uint64_t bytes) {
+            const uint64_t escapes = bytes ^ (kOnes * kEscape);
+            // The lowest flag is exact: a borrow only runs upwards from an ESC.
+            return (bytes | ((escapes - kOnes) & ~escapes)) & kHighBits;
+        },
+        [](unsigned char byte) { return byte >= 0x80 || byte == kEscape; });
 }
 
 // The units below 0x80 that ASCII writes as themselves: not every one has a code.

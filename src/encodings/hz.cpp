@@ -143,34 +143,17 @@ bool HZDecoder::TakeShift(const unsigned char*& in, const unsigned char* inEnd) 
     return true;
 }
 
-// ASCII other than the tilde, eight bytes at a time.
+// ASCII other than the tilde.
 void CopyASCII(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                ky_wchar* outEnd) {
     constexpr uint64_t kTwos = 0x0202020202020202ULL;
     constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    const unsigned char* p = in;
-    ky_wchar* o = out;
-    // A byte below 0x80 is below the tilde when adding 2 leaves its high bit clear. Each
-    // eight are widened whole and the run ends at the first other byte among them (the lowest
-    // flag is exact: a carry only runs upwards), so the end of a run costs no step per byte.
-    while (inEnd - p >= 8 && outEnd - o >= 8) {
-        const uint64_t bytes = detail::LoadBytes8(p);
-        const uint64_t stops = (bytes | (bytes + kTwos)) & kHighBits;
-        for (int i = 0; i < 8; ++i)
-            o[i] = p[i];
-        if (stops != 0) {
-            const auto n = static_cast<uint32_t>(__builtin_ctzll(stops)) >> 3;
-            in = p + n;
-            out = o + n;
-            return;
-        }
-        p += 8;
-        o += 8;
-    }
-    while (p != inEnd && o != outEnd && *p < kTilde)
-        *o++ = *p++;
-    in = p;
-    out = o;
+    // A byte below 0x80 is below the tilde when adding 2 leaves its high bit clear (the lowest
+    // flag is exact: a carry only runs upwards).
+    detail::WidenRun(
+        in, inEnd, out, outEnd,
+        [](uint64_t bytes) { return (bytes | (bytes + kTwos)) & kHighBits; },
+        [](unsigned char byte) { return byte >= kTilde; });
 }
 
 // The runs of real text and the shifts between them, on local copies of the positions and
