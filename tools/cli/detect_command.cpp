@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands.h"
+#include "json_string.h"
 
 #include <varnel/detect/auto_detect_encoding.h>
 #include <varnel/encoding/external_encoding.h>
@@ -17,23 +18,6 @@ varnel::DetectionLanguage LanguageOf(const std::string& code) {
     if (code == "zh") return varnel::DetectionLanguage::kChinese;
     if (code == "ko") return varnel::DetectionLanguage::kKorean;
     return varnel::DetectionLanguage::kJapanese;
-}
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 void PrintJson(const std::string& name, const varnel::DetectionResult& result, bool first) {

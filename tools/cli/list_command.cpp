@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "encoding_choice.h"
+#include "json_string.h"
 #include "transform_chain.h"
 
 #include <varnel/encoding/encoding.h>
@@ -96,23 +97,6 @@ void PrintTable(const std::vector<EncodingEntry>& entries) {
     std::printf(
         "\nNames in [tool: ...] are accepted by the varnel tool for iconv's habits; the "
         "library's lookup does not know them.\n");
-}
-
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 void PrintJson(const std::vector<EncodingEntry>& entries) {
