@@ -91,11 +91,36 @@ void Configure(VarnelBehavior& behavior, int setting) {
     if (setting == 2) behavior.SetForcedDirectMapping();
 }
 
+// How a test reads a conversion: `chunk` bytes or units a range (0: whole), `take` units or
+// bytes a read (0: all there are).
+struct Reading {
+    std::size_t chunk;
+    std::size_t take;
+};
+
+// Converts `input` through a source read as `reading` says and through a sink, under the
+// forwarding behavior and under the built-in one: the two must give the same text each way.
+template <typename Input, typename ThroughSource, typename ThroughSink>
+void ExpectBuiltInEqualsForwarding(VarnelBehavior& builtIn, VarnelBehavior& forwarding,
+                                   const Input& input, const Reading& reading,
+                                   ThroughSource throughSource, ThroughSink throughSink) {
+    decltype(throughSink(input, reading.chunk)) expected, expectedFromSink;
+    {
+        DefaultBehaviorScope scope(forwarding);
+        expected = throughSource(input, reading.chunk, reading.take);
+        expectedFromSink = throughSink(input, reading.chunk);
+    }
+    decltype(expected) actual, actualFromSink;
+    {
+        DefaultBehaviorScope scope(builtIn);
+        actual = throughSource(input, reading.chunk, reading.take);
+        actualFromSink = throughSink(input, reading.chunk);
+    }
+    ASSERT_EQ(actual, expected) << "chunk " << reading.chunk << " take " << reading.take;
+    ASSERT_EQ(actualFromSink, expectedFromSink) << "chunk " << reading.chunk;
+}
+
 TEST(BuiltInReplacement, EqualsAForwardingSubclassForEveryEncodingCutAndRead) {
-    struct Reading {
-        std::size_t chunk;
-        std::size_t take;
-    };
     // Whole, a byte a range, ranges around the 512-unit buffer, and one unit a read.
     const Reading readings[] = {{0, 0}, {1, 0}, {3, 0}, {511, 0}, {1000, 0}, {0, 1}, {7, 1}};
     const testing::Bytes inputs[] = {InvalidHeavyBytes(7), InvalidHeavyBytes(1999)};
@@ -111,26 +136,15 @@ TEST(BuiltInReplacement, EqualsAForwardingSubclassForEveryEncodingCutAndRead) {
             SCOPED_TRACE(setting);
             for (const testing::Bytes& bytes : inputs) {
                 for (const Reading& reading : readings) {
-                    testing::Units expected;
-                    testing::Units expectedFromSink;
-                    {
-                        DefaultBehaviorScope scope(forwarding);
-                        expected = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
-                                                                reading.take);
-                        expectedFromSink =
-                            testing::DecodeThroughSink(encoding, bytes, reading.chunk);
-                    }
-                    testing::Units actual;
-                    testing::Units actualFromSink;
-                    {
-                        DefaultBehaviorScope scope(builtIn);
-                        actual = testing::DecodeThroughSource(encoding, bytes, reading.chunk,
-                                                              reading.take);
-                        actualFromSink = testing::DecodeThroughSink(encoding, bytes, reading.chunk);
-                    }
-                    ASSERT_EQ(actual, expected)
-                        << "chunk " << reading.chunk << " take " << reading.take;
-                    ASSERT_EQ(actualFromSink, expectedFromSink) << "chunk " << reading.chunk;
+                    ExpectBuiltInEqualsForwarding(
+                        builtIn, forwarding, bytes, reading,
+                        [&](const testing::Bytes& in, std::size_t chunk, std::size_t take) {
+                            return testing::DecodeThroughSource(encoding, in, chunk, take);
+                        },
+                        [&](const testing::Bytes& in, std::size_t chunk) {
+                            return testing::DecodeThroughSink(encoding, in, chunk);
+                        });
+                    if (HasFatalFailure()) return;
                 }
             }
         }
@@ -185,10 +199,6 @@ void ConfigureEncoding(VarnelBehavior& behavior, int setting) {
 }
 
 TEST(BuiltInReplacement, EncodingEqualsAForwardingSubclassForEveryEncodingCutAndRead) {
-    struct Reading {
-        std::size_t chunk;
-        std::size_t take;
-    };
     const Reading readings[] = {{0, 0}, {1, 0}, {3, 0}, {511, 0}, {1000, 0}, {0, 1}, {7, 3}};
     const testing::Units inputs[] = {UnencodableHeavyUnits(11), UnencodableHeavyUnits(2025)};
     for (int setting = 0; setting < 4; ++setting) {
@@ -203,26 +213,15 @@ TEST(BuiltInReplacement, EncodingEqualsAForwardingSubclassForEveryEncodingCutAnd
             SCOPED_TRACE(setting);
             for (const testing::Units& units : inputs) {
                 for (const Reading& reading : readings) {
-                    testing::Bytes expected;
-                    testing::Bytes expectedFromSink;
-                    {
-                        DefaultBehaviorScope scope(forwarding);
-                        expected = testing::EncodeThroughSource(encoding, units, reading.chunk,
-                                                                reading.take);
-                        expectedFromSink =
-                            testing::EncodeThroughSink(encoding, units, reading.chunk);
-                    }
-                    testing::Bytes actual;
-                    testing::Bytes actualFromSink;
-                    {
-                        DefaultBehaviorScope scope(builtIn);
-                        actual = testing::EncodeThroughSource(encoding, units, reading.chunk,
-                                                              reading.take);
-                        actualFromSink = testing::EncodeThroughSink(encoding, units, reading.chunk);
-                    }
-                    ASSERT_EQ(actual, expected)
-                        << "chunk " << reading.chunk << " take " << reading.take;
-                    ASSERT_EQ(actualFromSink, expectedFromSink) << "chunk " << reading.chunk;
+                    ExpectBuiltInEqualsForwarding(
+                        builtIn, forwarding, units, reading,
+                        [&](const testing::Units& in, std::size_t chunk, std::size_t take) {
+                            return testing::EncodeThroughSource(encoding, in, chunk, take);
+                        },
+                        [&](const testing::Units& in, std::size_t chunk) {
+                            return testing::EncodeThroughSink(encoding, in, chunk);
+                        });
+                    if (HasFatalFailure()) return;
                 }
             }
         }
