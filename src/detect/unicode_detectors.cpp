@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "detect/ascii_runs.h"
+#include "detect/utf8_walk_blocks.h"
 #include "encodings/utf7_tables.h"
 
 namespace varnel {
@@ -113,31 +114,18 @@ struct WalkLane {
     int32_t penalty;
 };
 
-}  // namespace
+// Charges the `owed` bytes from `p` that a start before it announced, as far as they lie
+// before `end`; returns the position after them, which may be past `end`.
+inline const unsigned char* PayOwed(const unsigned char* p, const unsigned char* end, uint32_t owed,
+                                    int32_t& penalty) {
+    const std::ptrdiff_t n = end - p < static_cast<std::ptrdiff_t>(owed) ? end - p : owed;
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        penalty += !IsContinuation(p[i]);
+    return p + owed;
+}
 
-void UTF8Detector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
-                                const unsigned char* end) {
-    int32_t penalty = 0;
-    // The bytes still announced by the last start of the previous arrival.
-    const unsigned char* p = firstNew;
-    {
-        const std::ptrdiff_t owed = static_cast<std::ptrdiff_t>(expected_);
-        const std::ptrdiff_t n = end - p < owed ? end - p : owed;
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            penalty += !IsContinuation(p[i]);
-        p += owed;
-    }
-    if (p >= end) {
-        score -= penalty;
-        expected_ = static_cast<uint32_t>(p - end);
-        return;
-    }
-    if (end - p < kLeastForLanes) {
-        p = Walk(p, end, end, penalty);
-        score -= penalty;
-        expected_ = static_cast<uint32_t>(p - end);
-        return;
-    }
+// The walk from a start at `p` to `end` in lanes; returns the first start at or past `end`.
+const unsigned char* WalkLanes(const unsigned char* p, const unsigned char* end, int32_t& penalty) {
     WalkLane lanes[kUtf8Lanes];
     const std::ptrdiff_t share = (end - p) / kUtf8Lanes;
     for (int i = 0; i < kUtf8Lanes; ++i) {
@@ -181,8 +169,21 @@ void UTF8Detector::ExamineBytes(const unsigned char*, const unsigned char* first
             next = truth;
         }
     }
+    return next;
+}
+
+}  // namespace
+
+void UTF8Detector::ExamineBytes(const unsigned char*, const unsigned char* firstNew,
+                                const unsigned char* end) {
+    int32_t penalty = 0;
+    uint32_t owed = expected_;
+    const unsigned char* p = detail::WalkUtf8Blocks(firstNew, end, owed, penalty);
+    p = PayOwed(p, end, owed, penalty);
+    if (p < end)
+        p = end - p < kLeastForLanes ? Walk(p, end, end, penalty) : WalkLanes(p, end, penalty);
     score -= penalty;
-    expected_ = static_cast<uint32_t>(next > end ? next - end : 0);
+    expected_ = static_cast<uint32_t>(p > end ? p - end : 0);
 }
 
 void UTF8Detector::EndOfInput(const unsigned char*, const unsigned char*) {

@@ -299,3 +299,68 @@ TEST(DetectorScan, ALongArrivalScoresAsOneCall) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// The UTF-8 walk over whole blocks: a byte of every class at every offset of the first blocks,
+// among ASCII, valid three-byte sequences, continuation bytes and two-byte codes of another
+// encoding, so that sequences start, end and are cut at every place around the blocks' edges;
+// whole, and in two arrivals cut near the byte and at the edges.
+TEST(DetectorScan, UTF8BlocksAgreeWithTheWalkAtEveryOffset) {
+    const unsigned char kClasses[] = {0x00, 0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC3, 0xDF, 0xE0,
+                                      0xE3, 0xEF, 0xF0, 0xF7, 0xF8, 0xFB, 0xFC, 0xFF};
+    const std::vector<Bytes> backgrounds = {Bytes{'a'}, Bytes{0xE3, 0x81, 0x82}, Bytes{0x80},
+                                            Bytes{0x82, 0xA0}, Bytes{0xFC, 'x'}};
+    const ExternalEncoding& utf8 = ExternalEncoding::Unicode20UTF8();
+    for (const Bytes& background : backgrounds) {
+        Bytes base;
+        while (base.size() < 300)
+            base.insert(base.end(), background.begin(), background.end());
+        for (unsigned char byte : kClasses) {
+            for (std::size_t at = 0; at < 200; ++at) {
+                Bytes bytes = base;
+                bytes[at] = byte;
+                // A lead with its continuations too, so that whole sequences cross the edges.
+                Bytes whole = bytes;
+                for (std::size_t i = 1; i <= 5 && at + i < whole.size(); ++i)
+                    whole[at + i] = 0x80 | static_cast<unsigned char>(i);
+                for (const Bytes* input : {&bytes, &whole}) {
+                    const Standing expected = ReferenceUTF8(*input);
+                    ASSERT_EQ(Detected(utf8, *input, {}), expected)
+                        << "byte " << int(byte) << " at " << at;
+                    std::vector<std::size_t> cuts = {1, 63, 64, 65, 127, 128, 129};
+                    for (std::size_t d = 0; d < 12; ++d)
+                        cuts.push_back(at + d > 5 ? at + d - 5 : 0);
+                    for (std::size_t cut : cuts)
+                        ASSERT_EQ(Detected(utf8, *input, {cut}), expected)
+                            << "byte " << int(byte) << " at " << at << " cut at " << cut;
+                }
+            }
+        }
+    }
+}
+
+// Long random runs of bytes from every class, cut into random arrivals, against the walk.
+TEST(DetectorScan, UTF8BlocksAgreeWithTheWalkOnRandomRuns) {
+    const unsigned char kBytes[] = {'a',  ' ',  0x80, 0x9F, 0xBF, 0xC2, 0xDF, 0xE3,
+                                    0xEF, 0xF0, 0xF4, 0xF8, 0xFB, 0xFC, 0xFE, 0xFF};
+    const ExternalEncoding& utf8 = ExternalEncoding::Unicode20UTF8();
+    std::mt19937 random(8);
+    for (int n = 0; n < 300; ++n) {
+        Bytes bytes(1 + random() % 3000);
+        // Some inputs lean to ASCII, so that all-ASCII blocks come between the others.
+        const unsigned asciiShare = random() % 4;
+        for (unsigned char& b : bytes)
+            b = random() % 4 < asciiShare ? 'a' : kBytes[random() % sizeof kBytes];
+        const Standing expected = ReferenceUTF8(bytes);
+        ASSERT_EQ(Detected(utf8, bytes, {}), expected) << "input " << n;
+        std::vector<std::size_t> pieces;
+        for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
+            pieces.push_back(1 + random() % 200);
+        ASSERT_EQ(Detected(utf8, bytes, pieces), expected) << "input " << n;
+    }
+}
+
+}  // namespace
+}  // namespace varnel
