@@ -114,13 +114,29 @@ bool IsDecodingProblem(int32_t result) {
     return result == kIllegalByteSequence || result == kNoCharacterDefined;
 }
 
+// Finishes a decoder that keeps state, giving the problems of input cut short the built-in
+// answer as DecodeWhole does.
+bool FinishWhole(ExternalDecoder& decoder, bool replaces, ky_wchar*& out, ky_wchar* outEnd,
+                 bool& problem) {
+    for (;;) {
+        const int32_t result = decoder.Finish(out, outEnd);
+        if (result == kFinished) return true;
+        if (!IsDecodingProblem(result) || !replaces || out == outEnd) return false;
+        *out++ = detail::kReplacementCharacter;
+        problem = true;
+    }
+}
+
 // Runs `decoder` over the whole input and finishes it, giving every problem the built-in
 // behavior's answer as the decoding stream would: U+FFFD in place. False, with the output
 // to be thrown away, whenever the stream must do the work instead: a problem that someone
-// else answers, a problem that consumed nothing, output that did not fit.
-bool DecodeWhole(ExternalDecoder& decoder, bool replaces, const unsigned char* in,
-                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd, bool& problem) {
-    decoder.Reset();
+// else answers, a problem that consumed nothing, output that did not fit. A stateless
+// decoder has nothing to reset or finish, which saves two calls on a short string.
+[[gnu::always_inline]] inline bool DecodeWhole(ExternalDecoder& decoder, bool replaces,
+                                               const unsigned char* in, const unsigned char* inEnd,
+                                               ky_wchar*& out, ky_wchar* outEnd, bool& problem) {
+    const bool stateless = decoder.Stateless();
+    if (!stateless) decoder.Reset();
     decoder.SetReplacesProblems(replaces);
     while (in != inEnd) {
         const unsigned char* const before = in;
@@ -132,27 +148,24 @@ bool DecodeWhole(ExternalDecoder& decoder, bool replaces, const unsigned char* i
     }
     problem = problem || decoder.ReplacedProblems();
     decoder.SetReplacesProblems(false);
-    for (;;) {
-        const int32_t result = decoder.Finish(out, outEnd);
-        if (result == kFinished) return true;
-        if (!IsDecodingProblem(result) || !replaces || out == outEnd) return false;
-        *out++ = detail::kReplacementCharacter;
-        problem = true;
-    }
+    return stateless || FinishWhole(decoder, replaces, out, outEnd, problem);
 }
 
 // Runs `encoder` over the whole input and finishes it. kFinished when done; otherwise what
 // stopped it, and the stream must do the work: a problem that someone else answers (or that
-// comes at the end), output that did not fit.
-int32_t EncodeWhole(ExternalEncoder& encoder, const ky_wchar* in, const ky_wchar* inEnd,
-                    unsigned char*& out, unsigned char* outEnd) {
-    encoder.Reset();
+// comes at the end), output that did not fit. The budget is unlimited, so a stateless encoder
+// needs neither Reset nor Finish.
+[[gnu::always_inline]] inline int32_t EncodeWhole(ExternalEncoder& encoder, const ky_wchar* in,
+                                                  const ky_wchar* inEnd, unsigned char*& out,
+                                                  unsigned char* outEnd) {
+    const bool stateless = encoder.Stateless();
+    if (!stateless) encoder.Reset();
     if (in != inEnd) {
         const int32_t result = encoder.Encode(in, inEnd, out, outEnd, EncodeBudget::kUnlimited);
         if (result != kInputExhausted) return result;
         if (in != inEnd) return kOutputFull;
     }
-    return encoder.Finish(out, outEnd);
+    return stateless ? kFinished : encoder.Finish(out, outEnd);
 }
 
 template <class Unit>
@@ -280,6 +293,15 @@ class Entry {
         behavior_.Arm(behavior);
         const VarnelBehavior* builtIn = detail::IsBuiltInBehavior(behavior) ? &behavior : nullptr;
         if (direct_.Run(in, inSize, out, outCapacity, builtIn, result)) return result;
+        return Stream(in, inSize, out, outCapacity, behavior);
+    }
+
+  private:
+    // Out of line, so that the direct conversion, the common case, keeps its registers.
+    template <class OutUnit>
+    [[gnu::noinline]] BufferConversion Stream(const InUnit* in, std::size_t inSize, OutUnit* out,
+                                              std::size_t outCapacity, VarnelBehavior& behavior) {
+        BufferConversion result;
         behavior_.Arm(behavior);
         input_.Point(in, in + inSize);
         converter_.Reset();
@@ -288,7 +310,6 @@ class Entry {
         return result;
     }
 
-  private:
     const From* from_;
     const To* to_;
     Input input_;
@@ -343,9 +364,9 @@ class InUse {
 // A conversion on an entry of its own: none was kept for the pair yet, or the one kept is
 // running further up this thread's stack (a handler converting again).
 template <class EntryType, class From, class To, class InUnit, class OutUnit>
-BufferConversion RunElsewhere(Recent<EntryType>& recent, const From& from, const To& to,
-                              const InUnit* in, std::size_t inSize, OutUnit* out,
-                              std::size_t outCapacity) {
+[[gnu::noinline]] BufferConversion RunElsewhere(Recent<EntryType>& recent, const From& from,
+                                                const To& to, const InUnit* in, std::size_t inSize,
+                                                OutUnit* out, std::size_t outCapacity) {
     EntryType* entry = recent.Find(from, to);
     std::unique_ptr<EntryType> own;
     if (entry == nullptr) {

@@ -668,7 +668,9 @@ template <typename Encoding>
 class DoubleByteEncoder final : public ExternalEncoder {
   public:
     explicit DoubleByteEncoder(const Encoding& encoding)
-        : encoding_(encoding), tables_(EncodeTablesOf(encoding)) {}
+        : encoding_(encoding), tables_(EncodeTablesOf(encoding)) {
+        MarkStateless();
+    }
 
     int32_t Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                    unsigned char* outEnd, int32_t budget) override {

@@ -299,7 +299,9 @@ SingleByteCoding::SingleByteCoding(const SingleByteTableSet& tableSet, bool asci
       encodeIdentitySpan(IdentitySpan(tableSet)),
       narrowed(PermuteDecodeAvailable()) {}
 
-SingleByteDecoder::SingleByteDecoder(const SingleByteCoding& coding) : coding_(coding) {}
+SingleByteDecoder::SingleByteDecoder(const SingleByteCoding& coding) : coding_(coding) {
+    MarkStateless();
+}
 
 SingleByteDecoder::~SingleByteDecoder() = default;
 
@@ -346,7 +348,9 @@ int32_t SingleByteDecoder::Finish(ky_wchar*&, ky_wchar*) {
 
 void SingleByteDecoder::Reset() {}
 
-SingleByteEncoder::SingleByteEncoder(const SingleByteCoding& coding) : coding_(coding) {}
+SingleByteEncoder::SingleByteEncoder(const SingleByteCoding& coding) : coding_(coding) {
+    MarkStateless();
+}
 
 SingleByteEncoder::~SingleByteEncoder() = default;
 

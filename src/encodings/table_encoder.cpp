@@ -6,7 +6,9 @@
 
 namespace varnel {
 
-TableEncoder::TableEncoder(const TableDrivenEncoding& encoding) : encoding_(encoding) {}
+TableEncoder::TableEncoder(const TableDrivenEncoding& encoding) : encoding_(encoding) {
+    MarkStateless();
+}
 
 TableEncoder::~TableEncoder() = default;
 

@@ -118,9 +118,10 @@ TEST(SingleByteEncodings, RegistryEntries) {
     EXPECT_EQ(ExternalEncoding::LookupCodePage(1252), &ExternalEncoding::CP1252());
 }
 
-// A byte without a character, or a unit without a code, at every place of a run long enough
-// for several of the coders' blocks: everything before it comes out, then the problem, then
-// the rest. The runs are of non-ASCII letters, which the blocks look up rather than copy.
+// A byte without a character, or a unit without a code, at every place of a run of every
+// length up to several of the coders' blocks (short runs and tails take masked steps):
+// everything before it comes out, then the problem, then the rest. The runs are of non-ASCII
+// letters, which the blocks look up rather than copy.
 TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
     struct Case {
         ExternalEncoding& (*encoding)();
@@ -136,22 +137,27 @@ TEST(SingleByteEncodings, ProblemAtEveryPlaceOfABlock) {
         {ExternalEncoding::ASCII, 0x61, 0x61, 0x80, 0x00E9},
         // Rows below 0x80 that are not the identity: every row is looked up.
         {ExternalEncoding::HalfWidthKatakana, 0xB1, 0xFF71, 0x80, 0x00E9},
+        // Every byte decodes to itself; units above U+00FF have no code.
+        {ExternalEncoding::ISOLatin1, 0xE9, 0x00E9, 0xE9, 0x0100},
     };
-    constexpr std::size_t kRun = 70;
+    constexpr std::size_t kLongest = 70;
     for (const Case& c : cases) {
-        for (std::size_t at = 0; at < kRun; ++at) {
-            std::vector<unsigned char> bytes(kRun, c.letter);
-            bytes[at] = c.hole;
-            std::vector<ky_wchar> units(kRun, c.letterUnit);
-            units[at] = c.stranger;
-            Trace decoded(kRun, c.letterUnit);
-            decoded[at] = Problem(kNoCharacterDefined);
-            Trace encoded(kRun, c.letter);
-            encoded[at] = Problem(kCharacterNotInRepertoire);
-            EXPECT_EQ(test::Decode(c.encoding(), bytes), decoded)
-                << c.encoding().Name() << " at " << at;
-            EXPECT_EQ(test::Encode(c.encoding(), units), encoded)
-                << c.encoding().Name() << " at " << at;
+        const bool holes = c.hole != c.letter;
+        for (std::size_t run = 1; run <= kLongest; ++run) {
+            for (std::size_t at = 0; at < run; ++at) {
+                std::vector<unsigned char> bytes(run, c.letter);
+                bytes[at] = c.hole;
+                std::vector<ky_wchar> units(run, c.letterUnit);
+                units[at] = c.stranger;
+                Trace decoded(run, c.letterUnit);
+                if (holes) decoded[at] = Problem(kNoCharacterDefined);
+                Trace encoded(run, c.letter);
+                encoded[at] = Problem(kCharacterNotInRepertoire);
+                EXPECT_EQ(test::Decode(c.encoding(), bytes), decoded)
+                    << c.encoding().Name() << " run " << run << " at " << at;
+                EXPECT_EQ(test::Encode(c.encoding(), units), encoded)
+                    << c.encoding().Name() << " run " << run << " at " << at;
+            }
         }
     }
 }

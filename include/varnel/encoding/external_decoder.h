@@ -51,7 +51,15 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     // Whether the decoder has replaced a problem itself since SetReplacesProblems.
     bool ReplacedProblems() const { return replacedProblems_; }
 
+    // True for a decoder that keeps nothing between bytes: every Decode starts as from the
+    // initial state, Reset has nothing to do and Finish writes and reports nothing. A caller
+    // decoding a whole buffer at once may then skip both calls.
+    bool Stateless() const { return stateless_; }
+
   protected:
+    // Called by the constructor of a decoder that is stateless as above.
+    void MarkStateless() { stateless_ = true; }
+
     // Called by a decoder that has replaced a problem itself.
     void NoteReplacedProblem() { replacedProblems_ = true; }
 
@@ -72,6 +80,7 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
 
     bool replacesProblems_ = false;
     bool replacedProblems_ = false;
+    bool stateless_ = false;
 };
 
 }  // namespace varnel

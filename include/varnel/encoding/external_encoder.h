@@ -84,7 +84,16 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
     // Whether the encoder has written the substitute itself since SetSubstitute.
     bool Substituted() const { return substituted_; }
 
+    // True for an encoder that keeps nothing between units: Finish has nothing to write, and
+    // an Encode with an unlimited budget starts as from the initial state whatever came
+    // before (Reset only clears the budget's mark, which such a call never reads). A caller
+    // encoding a whole buffer at once with an unlimited budget may then skip both calls.
+    bool Stateless() const { return stateless_; }
+
   protected:
+    // Called by the constructor of an encoder that is stateless as above.
+    void MarkStateless() { stateless_ = true; }
+
     // For a stateless encoder that has just consumed a unit without a code: writes the
     // stream's substitute and answers true when there is one and it fits; false when the
     // encoder is to return kCharacterNotInRepertoire.
@@ -108,6 +117,7 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
     std::size_t substituteSize_ = 0;
     bool substitutes_ = false;
     bool substituted_ = false;
+    bool stateless_ = false;
 };
 
 }  // namespace varnel
