@@ -1,0 +1,172 @@
+// Short strings through ConvertBuffer, which skips the calls that stateless coders do not need:
+// every prefix of a text, cut between characters, converts as the streams convert it, into
+// every room, while the default behavior's settings change between calls on the same thread.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <varnel/conversion/behavior.h>
+#include <varnel/conversion/convert_buffer.h>
+#include <varnel/conversion/encoding_converter.h>
+#include <varnel/encoding/external_encoding.h>
+#include <varnel/encoding/internal_encoding.h>
+#include <varnel/streams/buffer_sources.h>
+
+#include "reading.h"
+
+namespace varnel {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Units = std::vector<ky_wchar>;
+
+// The settings the coders read through the behavior, one per call in turn.
+enum class Setting { kNone, kForcedSet, kStrictUTF8, kSubstitute };
+constexpr Setting kSettings[] = {Setting::kNone, Setting::kForcedSet, Setting::kStrictUTF8,
+                                 Setting::kSubstitute};
+
+void Apply(VarnelBehavior& behavior, Setting setting) {
+    if (setting == Setting::kForcedSet) {
+        behavior.SetForcedDirectMapping();
+    } else {
+        behavior.ClearForcedDirectMapping();
+    }
+    behavior.SetStrictUTF8(setting == Setting::kStrictUTF8);
+    behavior.SetExternalSubstitute(setting == Setting::kSubstitute ? "<>" : nullptr);
+}
+
+// The built-in answers, noting that a problem was met.
+class Noting final : public VarnelBehavior {
+  public:
+    bool met = false;
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem) override {
+        met = true;
+        VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
+    }
+    void HandleInternalToExternalConversionProblem(
+        const InternalToExternalConversionProblem& problem) override {
+        met = true;
+        VarnelBehavior::HandleInternalToExternalConversionProblem(problem);
+    }
+};
+
+template <class OutUnit>
+struct Outcome {
+    std::vector<OutUnit> output;
+    bool problem = false;
+};
+
+template <class Converter, class OutUnit, class Source, class From, class To>
+Outcome<OutUnit> Streamed(Source input, const From& from, const To& to, Setting setting) {
+    Converter converter(input, from, to);
+    Noting behavior;
+    Apply(behavior, setting);
+    converter.SetBehavior(&behavior);
+    Outcome<OutUnit> outcome{testing::ReadAll<OutUnit>(converter)};
+    outcome.problem = behavior.met;
+    return outcome;
+}
+
+// ConvertBuffer of `text` into every room from none to two more than it needs, each call
+// under the next of the settings, against the streams under the same settings.
+template <class Converter, class OutUnit, class InUnit, class Source, class From, class To>
+::testing::AssertionResult AgreesInEveryRoom(const From& from, const To& to,
+                                             const std::vector<InUnit>& text,
+                                             VarnelBehavior& installed, std::size_t& turn) {
+    Outcome<OutUnit> expected[4];
+    for (const Setting setting : kSettings) {
+        expected[static_cast<int>(setting)] = Streamed<Converter, OutUnit>(
+            Source(text.data(), text.data() + text.size()), from, to, setting);
+    }
+    const std::size_t most = std::max(expected[0].output.size(), expected[3].output.size()) + 2;
+    for (std::size_t room = 0; room <= most; ++room, ++turn) {
+        const Setting setting = kSettings[turn % 4];
+        Apply(installed, setting);
+        const std::vector<OutUnit>& want = expected[static_cast<int>(setting)].output;
+        std::vector<OutUnit> out(room + 1, OutUnit{0x55});
+        const BufferConversion got =
+            ConvertBuffer(from, to, text.data(), text.size(), out.data(), room);
+        const bool fits = room >= want.size();
+        const bool problem = expected[static_cast<int>(setting)].problem;
+        if (got.needed != want.size() || got.Complete() != fits || got.written > room ||
+            got.problem != problem ||
+            !std::equal(out.begin(), out.begin() + got.written, want.begin()) ||
+            out[room] != OutUnit{0x55}) {
+            return ::testing::AssertionFailure()
+                   << text.size() << " in, room " << room << ", setting "
+                   << static_cast<int>(setting) << ": " << got.written << " of " << got.needed
+                   << ", problem " << got.problem << ", streamed " << want.size();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Real sentences in each encoding's repertoire, with the backslash and tilde that the forced
+// set maps to themselves, and (for the broken cases) a character that is not.
+struct Case {
+    const char* encoding;
+    std::u16string text;
+};
+
+const Case kCases[] = {
+    {"ISO-8859-1", u"Grüße aus Köln: C:\\Temp ~ süß, naïve café, Ærø. Ünïcödé überall!"},
+    {"ISO-8859-5", u"Привет, мир! Съешь же ещё этих мягких французских булок \\ ~ да."},
+    {"cp1252", u"„Zitat“ – Gedankenstrich … € 5, œuvre \\ ~ fin."},
+    {"US-ASCII", u"Plain text with a path C:\\dir and a tilde ~ at the end."},
+    {"Shift_JIS", u"日本語のテキスト、ｶﾀｶﾅと漢字 \\ ~ を含む短い文。"},
+    {"UTF-8", u"Grüße, Привет, 日本語 \\ ~ \U0001F600 done."},
+};
+
+// Text whose units some encodings cannot write, and bytes that some cannot read.
+const char16_t kForeign[] = u"a€Жβ日";
+const unsigned char kBroken[] = {'o', 'k', 0x81, 0xA0, 0xFF, 0xE3, 0x81, 0x5C, 0x7E, 0xC3};
+
+TEST(ConvertBufferShortStrings, EveryPrefixInEveryRoomUnderChangingSettings) {
+    VarnelBehavior installed;
+    VarnelBehavior* const was = VarnelBehavior::SetDefaultBehavior(installed);
+    const InternalEncoding& unicode = InternalEncoding::Unicode();
+    std::size_t turn = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.encoding);
+        const ExternalEncoding* found = ExternalEncoding::Lookup(c.encoding);
+        ASSERT_NE(found, nullptr);
+        const ExternalEncoding& encoding = *found;
+        Units units(c.text.begin(), c.text.end());
+        units.insert(units.end(), std::begin(kForeign), std::end(kForeign) - 1);
+        const Bytes bytes = Streamed<ExternalEncodingConverter, unsigned char>(
+                                BufferChar16Source(units.data(), units.data() + units.size()),
+                                unicode, encoding, Setting::kNone)
+                                .output;
+        // Each prefix ends between characters: after a whole unit that is not a high
+        // surrogate, and after the bytes that unit's prefix encodes to.
+        for (std::size_t length = 1; length <= units.size() && length <= 64; ++length) {
+            if (units[length - 1] >= 0xD800 && units[length - 1] < 0xDC00) continue;
+            const Units head(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(length));
+            EXPECT_TRUE(
+                (AgreesInEveryRoom<ExternalEncodingConverter, unsigned char, ky_wchar,
+                                   BufferChar16Source>(unicode, encoding, head, installed, turn)));
+            const Bytes headBytes = Streamed<ExternalEncodingConverter, unsigned char>(
+                                        BufferChar16Source(head.data(), head.data() + head.size()),
+                                        unicode, encoding, Setting::kNone)
+                                        .output;
+            if (headBytes.empty()) continue;
+            EXPECT_TRUE((AgreesInEveryRoom<InternalEncodingConverter, ky_wchar, unsigned char,
+                                           BufferCharSource>(encoding, unicode, headBytes,
+                                                             installed, turn)));
+        }
+        for (std::size_t length = 1; length <= sizeof kBroken; ++length) {
+            const Bytes broken(kBroken, kBroken + length);
+            EXPECT_TRUE(
+                (AgreesInEveryRoom<InternalEncodingConverter, ky_wchar, unsigned char,
+                                   BufferCharSource>(encoding, unicode, broken, installed, turn)));
+        }
+        EXPECT_FALSE(bytes.empty());
+    }
+    VarnelBehavior::SetDefaultBehavior(was);
+}
+
+}  // namespace
+}  // namespace varnel
