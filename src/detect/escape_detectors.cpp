@@ -8,6 +8,10 @@
 
 #include "detect/ascii_runs.h"
 
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+#include <immintrin.h>
+#endif
+
 namespace varnel {
 namespace {
 
@@ -28,6 +32,123 @@ int32_t CountSequences(const unsigned char* bufferStart, const unsigned char* fi
     }
     return count;
 }
+
+// The pair bytes of GB mode: a first byte 0x21-0x77 and a second 0x21-0x7E.
+constexpr bool IsPairFirst(uint32_t byte) {
+    return byte >= 0x21 && byte <= 0x77;
+}
+
+constexpr bool IsPairSecond(uint32_t byte) {
+    return byte >= 0x21 && byte <= 0x7E;
+}
+
+constexpr std::ptrdiff_t kHZBlock = 64;
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+constexpr uint64_t kOddBits = ~kEvenBits;
+
+// What HZBlockStep reads of 64 bytes, one bit a byte.
+struct HZBlockMasks {
+    uint64_t high = 0;
+    uint64_t tilde = 0;
+    uint64_t open = 0;    // '{'
+    uint64_t close = 0;   // '}'
+    uint64_t first = 0;   // may begin a pair
+    uint64_t second = 0;  // may end one
+};
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+// The shifts are counted and the modes found by bit arithmetic, which carry-less
+// multiplication and popcnt make a few instructions; every x86-64 processor of the last
+// decade has both.
+bool HZBlocksAvailable() {
+    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul") &&
+                                                             __builtin_cpu_supports("popcnt"));
+    return available;
+}
+
+#define VARNEL_HZ_BLOCK_TARGET __attribute__((target("popcnt,pclmul")))
+
+// Bit i set where bits 0 to i of x hold an odd number of ones.
+VARNEL_HZ_BLOCK_TARGET inline uint64_t PrefixXor(uint64_t x) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)), _mm_set1_epi8(-1), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+VARNEL_HZ_BLOCK_TARGET inline HZBlockMasks ReadHZBlock(const unsigned char* p) {
+    HZBlockMasks m;
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = detail::Load16(p + 16 * i);
+        const int shift = 16 * i;
+        const auto bits = [shift](__m128i lanes) {
+            return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+        };
+        // Signed compares: the bytes above 0x7F are negative, below every pair byte.
+        const __m128i aboveSpace = _mm_cmpgt_epi8(v, space);
+        m.high |= bits(v);
+        m.tilde |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('~')));
+        m.open |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('{')));
+        m.close |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('}')));
+        m.first |= bits(_mm_and_si128(aboveSpace, _mm_cmplt_epi8(v, _mm_set1_epi8(0x78))));
+        m.second |= bits(_mm_and_si128(aboveSpace, _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F))));
+    }
+    return m;
+}
+
+// 64 bytes of plain HZ text taken at once from ASCII mode or from GB mode before a pair: ASCII
+// without a tilde but in "~{", runs of pairs each ending before a "~}", and every shift gains 1.
+// The shifts are found first and the bytes between them checked to be what the machine would
+// read there; anything else (a high byte, "~~", a line continuation, a space in GB mode, an
+// empty run) takes the machine. A last tilde is left to the next step. Returns the bytes taken,
+// 0 for none, and sets `row` to the machine's state after them.
+VARNEL_HZ_BLOCK_TARGET std::ptrdiff_t HZBlockStep(const unsigned char* p, bool gb, uint32_t pairRow,
+                                                  uint32_t afterFirstRow, uint32_t& row,
+                                                  int32_t& gains) {
+    const HZBlockMasks m = ReadHZBlock(p);
+    if (m.high != 0) return 0;
+    const std::ptrdiff_t n = (m.tilde >> 63) != 0 ? kHZBlock - 1 : kHZBlock;
+    const uint64_t inBlock = ~0ull >> (kHZBlock - n);
+    const uint64_t opens = (m.tilde << 1) & m.open & inBlock;    // the braces of "~{"
+    const uint64_t closes = m.tilde & (m.close >> 1) & inBlock;  // the tildes of "~}"
+    const uint64_t starts = (opens << 1) & inBlock;
+    const uint64_t toggled = PrefixXor(starts | closes);
+    // The pair bytes, if every shift is one. Each tilde outside them must begin a shift, which
+    // also holds the shifts to taking turns: a second "~{" or "~}" in a row would leave its
+    // tilde among the pairs.
+    const uint64_t pairs = (gb ? ~toggled : toggled) & inBlock;
+    if ((m.tilde & ~pairs & inBlock) != ((opens >> 1) | closes)) return 0;
+    if ((pairs & ~m.second) != 0) return 0;
+    // A run of pairs begun at an odd place has its second bytes at even places: adding its
+    // first bit carries through the run and clears it.
+    const uint64_t runStarts = pairs & ~(pairs << 1);
+    const uint64_t oddRuns = pairs & ~(pairs + (runStarts & kOddBits));
+    const uint64_t seconds = (oddRuns & kEvenBits) | (pairs & ~oddRuns & kOddBits);
+    if ((pairs & ~seconds & ~m.first) != 0) return 0;
+    // Each run ends after a second byte.
+    if (((closes >> 1) & pairs & ~seconds) != 0) return 0;
+    gains += __builtin_popcountll(opens) + __builtin_popcountll(closes);
+    const uint64_t last = 1ull << (n - 1);
+    if ((opens & last) != 0)
+        row = pairRow;
+    else if ((pairs & last) != 0)
+        row = (seconds & last) != 0 ? pairRow : afterFirstRow;
+    else
+        row = 0;
+    return n;
+}
+
+#else
+
+bool HZBlocksAvailable() {
+    return false;
+}
+
+std::ptrdiff_t HZBlockStep(const unsigned char*, bool, uint32_t, uint32_t, uint32_t&, int32_t&) {
+    return 0;
+}
+
+#endif
 
 // The HZ machine flattened for detection: one entry per state and byte, bits 0-11 the next
 // state times 256, bit 16 a byte that costs 1, bit 24 a shift ("~{" or "~}") that gains 1.
@@ -68,9 +189,13 @@ class HZDetectionTable {
             const uint32_t b = (entries_[a * 256 + 0x21] & kRowMask) / 256;
             if (b == a || b == 0 || entries_[b * 256 + 0x21] != a * 256) continue;
             pairRow_ = a * 256;
+            afterFirstRow_ = b * 256;
+            blocksApply_ = asciiModeCounts_;
             for (uint32_t byte = 0; byte < 256; ++byte) {
                 pairFirst_[byte] = entries_[a * 256 + byte] == b * 256;
                 pairSecond_[byte] = entries_[b * 256 + byte] == a * 256;
+                blocksApply_ = blocksApply_ && pairFirst_[byte] == IsPairFirst(byte) &&
+                               pairSecond_[byte] == IsPairSecond(byte);
             }
             return;
         }
@@ -84,6 +209,9 @@ class HZDetectionTable {
     const uint32_t* Entries() const { return entries_.data(); }
     bool AsciiModeCounts() const { return asciiModeCounts_; }
     uint32_t PairRow() const { return pairRow_; }
+    uint32_t AfterFirstRow() const { return afterFirstRow_; }
+    // Whether the machine's pairs are those HZBlockStep takes.
+    bool BlocksApply() const { return blocksApply_; }
 
     // From the state before a pair: past every whole pair of GB bytes, which change nothing.
     // Each test reads two bytes and waits on no table load, so the pairs go by quickly.
@@ -98,6 +226,8 @@ class HZDetectionTable {
     bool asciiModeCounts_ = false;
     // No state has this row until one is found.
     uint32_t pairRow_ = ~0u;
+    uint32_t afterFirstRow_ = ~0u;
+    bool blocksApply_ = false;
     bool pairFirst_[256] = {};
     bool pairSecond_[256] = {};
 };
@@ -127,7 +257,20 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
     uint32_t row = static_cast<uint32_t>(state_) * 256;
     int32_t costs = 0;
     int32_t gains = 0;
+    // Where a block step is tried again after one that did not apply.
+    const unsigned char* retry = table.BlocksApply() && HZBlocksAvailable() ? firstNew : end;
     for (const unsigned char* p = firstNew; p < end;) {
+        if ((row == 0 || row == table.PairRow()) && p >= retry) {
+            if (end - p < kHZBlock) {
+                retry = end;
+            } else {
+                const std::ptrdiff_t taken =
+                    HZBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row, gains);
+                p += taken;
+                if (taken != 0) continue;
+                retry = p + kHZBlock;
+            }
+        }
         if (row == 0 && table.AsciiModeCounts()) {
             // Short ASCII runs between GB runs (HZ text) end at a tilde soon; where high bytes
             // come (other encodings' text), the run up to the next tilde is counted whole.

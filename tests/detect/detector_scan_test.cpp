@@ -180,6 +180,31 @@ std::vector<Bytes> Inputs() {
         hz.insert(hz.end(), token.begin(), token.end());
     }
     inputs.push_back(hz);
+    // Plain HZ, as an encoder writes it: pairs, a few with a second byte of 0x78-0x7E (a tilde
+    // too), braces in ASCII, runs of every length so that the shifts and pairs fall at every
+    // place of a block; and rarely what plain HZ does not have: "~~", a line continuation, an
+    // empty run, an odd byte, a space or bad byte in GB mode, a high byte.
+    Bytes plainHz;
+    const char* const rare[] = {"~~", "~\n",   "~{~}", " ",    "A",
+                                "A ", "A\x7F", "\x7F", "\x78", "\xB0"};
+    for (int run = 0; run < 4000; ++run) {
+        const std::size_t ascii = random() % 12;
+        for (std::size_t i = 0; i < ascii; ++i)
+            plainHz.push_back(static_cast<unsigned char>(
+                random() % 8 == 0 ? "{}"[random() % 2] : 0x20 + random() % 0x5E));
+        plainHz.insert(plainHz.end(), {'~', '{'});
+        for (std::size_t i = random() % 14; i > 0; --i) {
+            plainHz.push_back(static_cast<unsigned char>(0x21 + random() % 0x57));
+            plainHz.push_back(static_cast<unsigned char>(
+                random() % 16 == 0 ? 0x78 + random() % 7 : 0x21 + random() % 0x57));
+        }
+        if (random() % 40 == 0) {
+            const std::string token = rare[random() % (sizeof rare / sizeof rare[0])];
+            plainHz.insert(plainHz.end(), token.begin(), token.end());
+        }
+        plainHz.insert(plainHz.end(), {'~', '}'});
+    }
+    inputs.push_back(plainHz);
     // Runs of high bytes of even and odd length between ASCII, from the lead and trail ranges
     // of the two-byte grammars and bytes just outside them, so that pairs are cut by the
     // blocks' and the lanes' edges every way and stray bytes break them.
