@@ -132,6 +132,9 @@ inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
 // The ASCII step of what is left after the last whole block, the same in every build.
 constexpr std::ptrdiff_t kAsciiWord = 8;
 
+// Input up to this long goes to the wide steps' masked tail where they run.
+constexpr std::ptrdiff_t kWideTail = 64;
+
 inline bool IsAsciiWord(const unsigned char* p) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -229,7 +232,8 @@ void DecodeShortRun(const unsigned char*& in, const unsigned char* inEnd, ky_wch
 
 }  // namespace
 
-UTF8Decoder::UTF8Decoder(bool supplementary) : supplementary_(supplementary) {}
+UTF8Decoder::UTF8Decoder(bool supplementary)
+    : supplementary_(supplementary), wide_(detail::Utf8WideBlocksAvailable()) {}
 
 int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
@@ -341,6 +345,15 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
                             ky_wchar* outEnd) const {
     const unsigned char* p = in;
     ky_wchar* o = out;
+    if (wide_ && inEnd - p <= kWideTail) {
+        // Short strings: their few steps are masked to the input, which costs less than
+        // walking it a sequence at a time; the exact loop takes what they refuse.
+        detail::DecodeWideTail(p, inEnd, o, outEnd);
+        if (p != inEnd) DecodeShortRun(p, inEnd, o, outEnd, supplementary_, strict_);
+        in = p;
+        out = o;
+        return;
+    }
     // Input that starts with a problem (bad input, often a byte a call) goes straight to the
     // step-by-step path; a sequence that is whole and sound is taken, as the loops below would.
     if (*p >= 0x80) {
@@ -350,12 +363,12 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
         o += first == 4 ? 2 : 1;
     }
     const uint32_t surrogateTop = SurrogateTop(strict_);
-    // While a block of bytes, and as many units of room and one more, are left, any step fits
-    // (an ASCII block, or a sequence of up to four bytes): no bounds tests.
+    const bool wide = wide_;
     if (inEnd - p >= kAsciiBlock && outEnd - o > kAsciiBlock) {
+        // While a block of bytes, and as many units of room and one more, are left, any step
+        // fits (an ASCII block, or a sequence of up to four bytes): no bounds tests.
         const unsigned char* const lastIn = inEnd - kAsciiBlock;
         const ky_wchar* const lastOut = outEnd - (kAsciiBlock + 1);
-        const bool wide = detail::Utf8WideBlocksAvailable();
         // The wide steps start once the loop below has taken a block itself, so input with a
         // problem every few bytes (each one a call of its own) does not pay for trying them;
         // after a wide step declines, the bytes of one step go through the loop below first.

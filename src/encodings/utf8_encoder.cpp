@@ -87,6 +87,10 @@ inline bool MayStartThreeByteBlock(const ky_wchar* p) {
 // The ASCII step of what is left after the last whole block, the same in every build.
 constexpr std::ptrdiff_t kAsciiWord = 4;
 
+// Input shorter than this goes to the wide steps' masked tail where they run; from here on
+// the whole blocks take it.
+constexpr std::ptrdiff_t kWideTail = 32;
+
 inline bool IsAsciiWord(const ky_wchar* p) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -170,7 +174,8 @@ void EncodeShortRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& 
 
 }  // namespace
 
-UTF8Encoder::UTF8Encoder(bool supplementary) : supplementary_(supplementary) {}
+UTF8Encoder::UTF8Encoder(bool supplementary)
+    : supplementary_(supplementary), wide_(detail::Utf8WideBlocksAvailable()) {}
 
 int32_t UTF8Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                             unsigned char* outEnd, int32_t budget) {
@@ -223,12 +228,16 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     const bool supplementary = supplementary_;
     const ky_wchar* p = in;
     unsigned char* o = out;
-    // While a block of units is left, and room for it and for one more step of any kind, no
-    // step needs a bounds test.
-    if (inEnd - p >= kAsciiBlock && outEnd - o >= kAsciiBlock + kStepRoom) {
+    const bool wide = wide_;
+    if (wide && inEnd - p < kWideTail) {
+        // Short strings: their one or two steps are masked to the input, which costs less
+        // than walking it a unit at a time.
+        detail::EncodeWideTail(p, inEnd, o, outEnd, kStepRoom, supplementary);
+    } else if (inEnd - p >= kAsciiBlock && outEnd - o >= kAsciiBlock + kStepRoom) {
+        // While a block of units is left, and room for it and for one more step of any kind,
+        // no step needs a bounds test.
         const ky_wchar* const lastIn = inEnd - kAsciiBlock;
         const unsigned char* const lastOut = outEnd - (kAsciiBlock + kStepRoom);
-        const bool wide = detail::Utf8WideBlocksAvailable();
         while (p <= lastIn && o <= lastOut) {
             if (wide) {
                 detail::EncodeWideBlocks(p, inEnd, o, outEnd - kStepRoom, supplementary);

@@ -1,5 +1,7 @@
 #include "encodings/utf8_wide_blocks.h"
 
+#include <algorithm>
+
 #include "encodings/vector_steps.h"
 #include "encodings/wide_vector_steps.h"
 
@@ -40,28 +42,30 @@ VARNEL_WIDE_TARGET inline __m512i Widen(__m512i bytes) {
     return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes));
 }
 
-// One step: the 32 bytes at `p` and the continuation bytes after them that finish their last
-// sequence; false (nothing written) when the step has anything the exact loop must judge.
-VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o) {
-    const __m512i b = _mm512_loadu_si512(p);
+// The units of the sequences that start in `window` (a mask of the first bytes of the 64 in
+// `b`, at most 32) and the continuation bytes after it that finish the last of them, compressed
+// into `units`; false when the window has anything the exact loop must judge. `starts` and
+// `claimed` name the bytes that begin a sequence and the ones that continue one.
+VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i& units,
+                                            uint64_t& starts, uint64_t& claimed) {
     const uint64_t ascii = ~_mm512_movepi8_mask(b);
-    if ((ascii & kWindow) == kWindow) {
-        _mm512_storeu_si512(o, Widen(b));
-        p += kDecodeStep;
-        o += kDecodeStep;
+    if ((ascii & window) == window) {
+        units = Widen(b);
+        starts = window;
+        claimed = 0;
         return true;
     }
     const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xC0)), Bytes(0x80));
     // C2 to DF: C0 and C1 only begin overlong forms.
     const uint64_t lead2 =
-        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2)) & kWindow;
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2)) & window;
     const uint64_t lead3 =
-        _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0)) & kWindow;
-    const uint64_t starts = (ascii & kWindow) | lead2 | lead3;
-    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0)) & window;
+    starts = (ascii & window) | lead2 | lead3;
+    claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
     // Every byte of the window starts a sequence or continues one begun in it, and the
     // sequences crossing its end are finished after it.
-    if (((starts | claimed) & kWindow) != kWindow || (cont & kWindow) != (claimed & kWindow) ||
+    if (((starts | claimed) & window) != window || (cont & window) != (claimed & window) ||
         (claimed & ~cont) != 0)
         return false;
     const __m512i indices = _mm512_set_epi8(
@@ -74,7 +78,7 @@ VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o)
     const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
     const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
     const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
-    if ((((e0 & low) | (ed & ~low)) & kWindow) != 0) return false;
+    if ((((e0 & low) | (ed & ~low)) & window) != 0) return false;
     const __m512i first = Widen(b);
     const __m512i second = _mm512_and_si512(Widen(next), Words(0x3F));
     const __m512i third = _mm512_and_si512(Widen(after), Words(0x3F));
@@ -82,18 +86,54 @@ VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o)
         _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, Words(0x1F)), 6), second);
     const __m512i three = _mm512_or_si512(
         _mm512_or_si512(_mm512_slli_epi16(first, 12), _mm512_slli_epi16(second, 6)), third);
-    __m512i units = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
-    units = _mm512_mask_mov_epi16(units, static_cast<__mmask32>(lead3), three);
-    _mm512_storeu_si512(o, _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), units));
+    __m512i mixed = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
+    mixed = _mm512_mask_mov_epi16(mixed, static_cast<__mmask32>(lead3), three);
+    units = _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), mixed);
+    return true;
+}
+
+// One step: the 32 bytes at `p` and the continuation bytes after them that finish their last
+// sequence; false (nothing written) when the step has anything the exact loop must judge.
+// Writes 32 units: those past the step's are scratch inside the room.
+VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o) {
+    __m512i units;
+    uint64_t starts;
+    uint64_t claimed;
+    if (!DecodeWindow(_mm512_loadu_si512(p), kWindow, units, starts, claimed)) return false;
+    _mm512_storeu_si512(o, units);
     p += kDecodeStep + __builtin_popcountll(claimed & ~kWindow);
     o += __builtin_popcountll(starts);
     return true;
 }
 
-// Sixteen units at `p`, the first `count` of them encoded into `o` (64 bytes of room).
-VARNEL_WIDE_TARGET inline int EncodeSixteen(const ky_wchar* p, int count, unsigned char* o) {
-    const __m512i c =
-        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+// A step over what is left when that is less than a whole load: the bytes past `inEnd` are
+// not read, and read as zero, so a sequence cut by the end is not whole and the window is
+// refused. Where the room holds a whole store it writes one (units past the step's are scratch
+// inside the room): a masked store costs far more on some processors.
+VARNEL_WIDE_TARGET inline bool DecodeLastStep(const unsigned char*& p, const unsigned char* inEnd,
+                                              ky_wchar*& o, const ky_wchar* outEnd) {
+    const std::ptrdiff_t left = inEnd - p;
+    const uint64_t loaded = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    const uint64_t window = left >= kDecodeStep ? kWindow : loaded;
+    __m512i units;
+    uint64_t starts;
+    uint64_t claimed;
+    if (!DecodeWindow(_mm512_maskz_loadu_epi8(loaded, p), window, units, starts, claimed))
+        return false;
+    const int written = __builtin_popcountll(starts);
+    if (outEnd - o >= kDecodeStep) {
+        _mm512_storeu_si512(o, units);
+    } else {
+        _mm512_mask_storeu_epi16(o, static_cast<__mmask32>((uint64_t{1} << written) - 1), units);
+    }
+    p += __builtin_popcountll(window) + __builtin_popcountll(claimed & ~window);
+    o += written;
+    return true;
+}
+
+// The bytes of the first `count` of the sixteen units in `c` (one a 32-bit lane), compressed
+// into `bytes`; how many there are.
+VARNEL_WIDE_TARGET inline int EncodeLanes(__m512i c, int count, __m512i& bytes) {
     const __m512i low6 = _mm512_set1_epi32(0x3F);
     const __m512i mark = _mm512_set1_epi32(0x80);
     const __mmask16 two = _mm512_cmpge_epu32_mask(c, _mm512_set1_epi32(0x80));
@@ -105,15 +145,25 @@ VARNEL_WIDE_TARGET inline int EncodeSixteen(const ky_wchar* p, int count, unsign
     const __m512i as2 = _mm512_or_si512(lead2, _mm512_slli_epi32(last, 8));
     const __m512i as3 = _mm512_or_si512(
         lead3, _mm512_or_si512(_mm512_slli_epi32(middle, 8), _mm512_slli_epi32(last, 16)));
-    __m512i bytes = _mm512_mask_mov_epi32(c, two, as2);
-    bytes = _mm512_mask_mov_epi32(bytes, three, as3);
+    __m512i mixed = _mm512_mask_mov_epi32(c, two, as2);
+    mixed = _mm512_mask_mov_epi32(mixed, three, as3);
     // The top bit of each byte a lane writes, for the compressing mask.
     __m512i used = _mm512_mask_mov_epi32(mark, two, _mm512_set1_epi32(0x8080));
     used = _mm512_mask_mov_epi32(used, three, _mm512_set1_epi32(0x808080));
     used = _mm512_maskz_mov_epi32(static_cast<__mmask16>((1u << count) - 1), used);
     const uint64_t keep = _mm512_movepi8_mask(used);
-    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, bytes));
+    bytes = _mm512_maskz_compress_epi8(keep, mixed);
     return __builtin_popcountll(keep);
+}
+
+// Sixteen units at `p`, the first `count` of them encoded into `o` (64 bytes of room).
+VARNEL_WIDE_TARGET inline int EncodeSixteen(const ky_wchar* p, int count, unsigned char* o) {
+    __m512i bytes;
+    const int written =
+        EncodeLanes(_mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))),
+                    count, bytes);
+    _mm512_storeu_si512(o, bytes);
+    return written;
 }
 
 }  // namespace
@@ -124,6 +174,19 @@ VARNEL_WIDE_TARGET void DecodeWideBlocks(const unsigned char*& in, const unsigne
     ky_wchar* o = out;
     while (inEnd - p >= 64 && outEnd - o >= kDecodeStep) {
         if (!DecodeStep(p, o)) break;
+    }
+    in = p;
+    out = o;
+}
+
+VARNEL_WIDE_TARGET void DecodeWideTail(const unsigned char*& in, const unsigned char* inEnd,
+                                       ky_wchar*& out, const ky_wchar* outEnd) {
+    const unsigned char* p = in;
+    ky_wchar* o = out;
+    // A step writes no more units than its window has bytes; one unit of room more keeps the
+    // two the exact loop wants before each sequence.
+    while (p != inEnd && outEnd - o > std::min<std::ptrdiff_t>(inEnd - p, kDecodeStep)) {
+        if (!DecodeLastStep(p, inEnd, o, outEnd)) break;
     }
     in = p;
     out = o;
@@ -163,6 +226,42 @@ VARNEL_WIDE_TARGET void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* in
     out = o;
 }
 
+VARNEL_WIDE_TARGET void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEnd,
+                                       unsigned char*& out, const unsigned char* outEnd,
+                                       std::ptrdiff_t stepRoom, bool supplementary) {
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    while (p != inEnd) {
+        const std::ptrdiff_t left = std::min<std::ptrdiff_t>(inEnd - p, 16);
+        const auto loaded = static_cast<__mmask32>((1u << left) - 1);
+        const __m512i units = _mm512_maskz_loadu_epi16(loaded, p);
+        uint32_t high = 0;
+        if (supplementary) {
+            high = _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, Words(0xFC00)), Words(0xD800)) &
+                   loaded;
+        }
+        // The exact loop pairs a high surrogate with the unit after it.
+        const int count = high == 0 ? static_cast<int>(left) : __builtin_ctz(high);
+        if (count == 0) break;
+        __m512i bytes;
+        const int written =
+            EncodeLanes(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(units)), count, bytes);
+        // Each unit writes a byte at least, so with this room every unit of the step found
+        // the room the exact loop wants before it.
+        if (outEnd - o < written - 1 + stepRoom) break;
+        if (outEnd - o >= 64) {
+            _mm512_storeu_si512(o, bytes);
+        } else {
+            _mm512_mask_storeu_epi8(o, (uint64_t{1} << written) - 1, bytes);
+        }
+        p += count;
+        o += written;
+        if (count != left) break;
+    }
+    in = p;
+    out = o;
+}
+
 #undef VARNEL_WIDE_TARGET
 
 #else
@@ -171,6 +270,11 @@ void DecodeWideBlocks(const unsigned char*&, const unsigned char*, ky_wchar*&, c
 
 void EncodeWideBlocks(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
                       bool) {}
+
+void DecodeWideTail(const unsigned char*&, const unsigned char*, ky_wchar*&, const ky_wchar*) {}
+
+void EncodeWideTail(const ky_wchar*&, const ky_wchar*, unsigned char*&, const unsigned char*,
+                    std::ptrdiff_t, bool) {}
 
 #endif
 

@@ -26,5 +26,17 @@ void DecodeWideBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_w
 void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                       const unsigned char* outEnd, bool supplementary);
 
+// The same steps over short input and the last bytes of a long one (any number left), with
+// loads and stores masked to the range: decodes while each step is sound and the room is
+// more than the step's bytes (at most 32), writing only the units it decodes.
+void DecodeWideTail(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
+                    const ky_wchar* outEnd);
+
+// Encodes up to the first high surrogate when `supplementary`, in steps of up to 16 units,
+// while the room leaves `stepRoom` bytes before each unit, as the exact loop wants; writes
+// only the bytes it encodes.
+void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                    const unsigned char* outEnd, std::ptrdiff_t stepRoom, bool supplementary);
+
 }  // namespace detail
 }  // namespace varnel

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
+#include <type_traits>
 
 #include "support/coder_driver.h"
 #include "support/iconv_reference.h"
@@ -596,6 +598,133 @@ TEST(UTF8Encoder, ShortStringsAgreeWithUnitByUnit) {
                             << room;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Where one call stops in `room`: the input it took, the output it wrote and its result. With
+// `byByte` the input comes a byte (or unit) a call into the same room, up to the first result
+// that is not kInputExhausted, which is where the exact loops stop.
+template <class Coder, class In, class Out>
+std::tuple<std::size_t, std::vector<Out>, int32_t> StopOf(Coder& coder,
+                                                          const std::vector<In>& input,
+                                                          std::size_t room, bool byByte) {
+    std::vector<Out> buffer(room);
+    const In* in = input.data();
+    const In* const end = in + input.size();
+    Out* out = buffer.data();
+    int32_t result = kInputExhausted;
+    auto call = [&](const In* pieceEnd) {
+        if constexpr (std::is_same_v<Coder, UTF8Encoder>) {
+            return coder.Encode(in, pieceEnd, out, buffer.data() + room, EncodeBudget::kUnlimited);
+        } else {
+            return coder.Decode(in, pieceEnd, out, buffer.data() + room);
+        }
+    };
+    if (!byByte) {
+        result = call(end);
+    } else {
+        while (in != end && (result = call(in + 1)) == kInputExhausted) {
+        }
+    }
+    buffer.resize(static_cast<std::size_t>(out - buffer.data()));
+    return {static_cast<std::size_t>(in - input.data()), buffer, result};
+}
+
+auto DecodeStop(UTF8Decoder& decoder, const Bytes& bytes, std::size_t room, bool byByte) {
+    return StopOf<UTF8Decoder, unsigned char, ky_wchar>(decoder, bytes, room, byByte);
+}
+
+auto EncodeStop(UTF8Encoder& encoder, const Units& units, std::size_t room, bool byUnit) {
+    return StopOf<UTF8Encoder, ky_wchar, unsigned char>(encoder, units, room, byUnit);
+}
+
+// Strings up to a little past a 64-byte load, which the wide steps take masked to the input:
+// cut from mixed text at every length and every offset (so they start and end inside a
+// sequence too), and with an odd sequence at every place of them. Strict or not, in rooms
+// down to the step's own bounds, each must equal a byte-by-byte run.
+TEST(UTF8Decoder, StringsOfEveryLengthUpToALoadAgreeWithByteByByte) {
+    VarnelBehavior strict;
+    strict.SetStrictUTF8(true);
+    VarnelBehavior lenient;
+    auto check = [&](const Bytes& bytes) {
+        const std::size_t n = bytes.size();
+        for (bool on : {false, true}) {
+            for (bool supplementary : {true, false}) {
+                for (std::size_t room :
+                     {std::size_t{2}, n / 2 + 1, n, n + 1, n + 2, std::size_t{512}}) {
+                    if (room < 2) continue;
+                    UTF8Decoder whole(supplementary);
+                    UTF8Decoder byByte(supplementary);
+                    whole.SetBehavior(on ? &strict : &lenient);
+                    byByte.SetBehavior(on ? &strict : &lenient);
+                    ASSERT_EQ(test::Decode(whole, bytes, 0, room),
+                              test::Decode(byByte, bytes, 1, room))
+                        << test::ByteDump(bytes) << (on ? " strict" : "") << " room " << room;
+                    whole.Reset();
+                    byByte.Reset();
+                    ASSERT_EQ(DecodeStop(whole, bytes, room, false),
+                              DecodeStop(byByte, bytes, room, true))
+                        << test::ByteDump(bytes) << (on ? " strict" : "") << " room " << room;
+                }
+            }
+        }
+    };
+    constexpr std::size_t kLongest = 70;
+    Bytes cycle;
+    while (cycle.size() < 2 * kLongest)
+        cycle.insert(cycle.end(), kMixedText.begin(), kMixedText.end());
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+        for (std::size_t offset = 0; offset < kMixedText.size(); ++offset)
+            check(Bytes(cycle.begin() + offset, cycle.begin() + offset + length));
+    }
+    for (const Bytes& o : kOddSequences) {
+        for (std::size_t length = 0; length <= kLongest; length += 3) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                Bytes bytes(cycle.begin(), cycle.begin() + length);
+                bytes.insert(bytes.begin() + at, o.begin(), o.end());
+                check(bytes);
+            }
+        }
+    }
+}
+
+// The encoder's strings up to a little past two masked steps of 16 units the same way.
+TEST(UTF8Encoder, StringsOfEveryLengthUpToTwoStepsAgreeWithUnitByUnit) {
+    const Units text = {0x3042, 0x4E2D, 0x61, 0xE9, 0x0436, 0x30AB, 0x20,  0x05D0,
+                        0x2E,   0xFF5E, 0x7F, 0x80, 0x07FF, 0x0800, 0xFFFF};
+    const Units odd[] = {{0xD83D, 0xDE00}, {0xD800}, {0xDBFF, 0x61}, {0xDC00}, {0xDFFF, 0xD800}};
+    auto check = [&](const Units& units) {
+        const std::size_t n = units.size();
+        for (bool supplementary : {true, false}) {
+            for (std::size_t room : {std::size_t{6}, std::size_t{7}, n * 3 / 2 + 6, 3 * n + 5,
+                                     3 * n + 6, std::size_t{1024}}) {
+                ASSERT_EQ(Encode(supplementary, units, 0, room),
+                          Encode(supplementary, units, 1, room))
+                    << "length " << n << " room " << room;
+                UTF8Encoder whole(supplementary);
+                UTF8Encoder byUnit(supplementary);
+                ASSERT_EQ(EncodeStop(whole, units, room, false),
+                          EncodeStop(byUnit, units, room, true))
+                    << "length " << n << " room " << room;
+            }
+        }
+    };
+    constexpr std::size_t kLongest = 40;
+    Units cycle;
+    while (cycle.size() < 2 * kLongest)
+        cycle.insert(cycle.end(), text.begin(), text.end());
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+        for (std::size_t offset = 0; offset < text.size(); ++offset)
+            check(Units(cycle.begin() + offset, cycle.begin() + offset + length));
+    }
+    for (const Units& o : odd) {
+        for (std::size_t length = 0; length <= kLongest; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                Units units(cycle.begin(), cycle.begin() + length);
+                units.insert(units.begin() + at, o.begin(), o.end());
+                check(units);
             }
         }
     }

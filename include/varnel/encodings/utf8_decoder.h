@@ -58,6 +58,8 @@ class UTF8Decoder final : public ExternalDecoder {
     void ClearSequence();
 
     bool supplementary_;
+    // Whether the processor runs the 512-bit steps, asked once.
+    bool wide_;
     // The behavior's strict UTF-8 setting, as read at the start of the current call.
     bool strict_ = false;
     // Continuation bytes still expected; 0 when no sequence is pending.

@@ -40,6 +40,8 @@ class UTF8Encoder final : public ExternalEncoder {
 
     EncodeBudget budget_;
     bool supplementary_;
+    // Whether the processor runs the 512-bit steps, asked once.
+    bool wide_;
     // A high surrogate waiting for its low partner; 0 for none.
     ky_wchar pendingHigh_ = 0;
 };
