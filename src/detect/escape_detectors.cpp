@@ -8,6 +8,9 @@
 
 #include "detect/ascii_runs.h"
 
+#if defined(VARNEL_SSE2_STEPS)
+#include <emmintrin.h>
+#endif
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
 #include <immintrin.h>
 #endif
@@ -15,13 +18,18 @@
 namespace varnel {
 namespace {
 
-// Sequences that start at a position from `length` - 1 bytes before the first new byte on and
-// fit before `end`: each is seen once, also when an arrival splits it.
+// Where the sequences of `length` bytes to look at start: `length` - 1 bytes before the first
+// new byte (not before the buffer), so that each is seen once, also when an arrival splits it.
+inline const unsigned char* FirstSequenceStart(const unsigned char* bufferStart,
+                                               const unsigned char* firstNew,
+                                               std::ptrdiff_t length) {
+    return firstNew - bufferStart >= length - 1 ? firstNew - (length - 1) : bufferStart;
+}
+
+// The sequences from `p` on that fit before `end` and begin with ESC.
 template <typename Match>
-int32_t CountSequences(const unsigned char* bufferStart, const unsigned char* firstNew,
-                       const unsigned char* end, std::ptrdiff_t length, Match match) {
-    const unsigned char* p =
-        firstNew - bufferStart >= length - 1 ? firstNew - (length - 1) : bufferStart;
+int32_t CountSequences(const unsigned char* p, const unsigned char* end, std::ptrdiff_t length,
+                       Match match) {
     int32_t count = 0;
     while (end - p >= length) {
         const void* escape = std::memchr(p, 0x1B, static_cast<std::size_t>(end - p - length + 1));
@@ -31,6 +39,41 @@ int32_t CountSequences(const unsigned char* bufferStart, const unsigned char* fi
         ++p;
     }
     return count;
+}
+
+bool IsJPDesignation(const unsigned char* p) {
+    return p[0] == 0x1B &&
+           ((p[1] == '(' && p[2] == 'J') || (p[1] == '$' && (p[2] == '@' || p[2] == 'B')));
+}
+
+// ISO-2022-JP text has an escape every few characters, too often for a search to pay: the
+// designations starting at 16 places are tested at once. Adds those that start from `p` while
+// 18 bytes remain before `end`; returns where it stopped.
+inline const unsigned char* CountJPDesignationBlocks(const unsigned char* p,
+                                                     const unsigned char* end, int32_t& count) {
+#if defined(VARNEL_SSE2_STEPS)
+    const __m128i zero = _mm_setzero_si128();
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    while (end - p >= 18) {
+        // Each match adds 1 to its lane, summed before a lane can reach 256.
+        __m128i lanes = zero;
+        for (int i = 0; i < 255 && end - p >= 18; ++i, p += 16) {
+            const __m128i second = detail::Load16(p + 1);
+            const __m128i third = detail::Load16(p + 2);
+            const __m128i roman = _mm_and_si128(is(second, '('), is(third, 'J'));
+            const __m128i kanji =
+                _mm_and_si128(is(second, '$'), _mm_or_si128(is(third, '@'), is(third, 'B')));
+            const __m128i match =
+                _mm_and_si128(is(detail::Load16(p), 0x1B), _mm_or_si128(roman, kanji));
+            lanes = _mm_sub_epi8(lanes, match);
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#else
+    (void)end, (void)count;
+#endif
+    return p;
 }
 
 // The pair bytes of GB mode: a first byte 0x21-0x77 and a second 0x21-0x7E.
@@ -236,17 +279,18 @@ class HZDetectionTable {
 
 void ISO2022JPDetector::ExamineBytes(const unsigned char* bufferStart,
                                      const unsigned char* firstNew, const unsigned char* end) {
-    score += CountSequences(bufferStart, firstNew, end, 3, [](const unsigned char* p) {
-        return (p[1] == '(' && p[2] == 'J') || (p[1] == '$' && (p[2] == '@' || p[2] == 'B'));
-    });
+    int32_t designations = 0;
+    const unsigned char* p =
+        CountJPDesignationBlocks(FirstSequenceStart(bufferStart, firstNew, 3), end, designations);
+    score += designations + CountSequences(p, end, 3, IsJPDesignation);
     score -= detail::CountHighBytes(firstNew, end);
 }
 
 void ISO2022KRDetector::ExamineBytes(const unsigned char* bufferStart,
                                      const unsigned char* firstNew, const unsigned char* end) {
-    score += CountSequences(bufferStart, firstNew, end, 4, [](const unsigned char* p) {
-        return std::memcmp(p + 1, "$)C", 3) == 0;
-    });
+    score +=
+        CountSequences(FirstSequenceStart(bufferStart, firstNew, 4), end, 4,
+                       [](const unsigned char* p) { return std::memcmp(p + 1, "$)C", 3) == 0; });
     score -= detail::CountHighBytes(firstNew, end);
 }
 

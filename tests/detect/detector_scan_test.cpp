@@ -389,3 +389,34 @@ TEST(DetectorScan, UTF8BlocksAgreeWithTheWalkOnRandomRuns) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// Every escape sequence the ISO-2022 detectors look for, and ESC ( B, which they do not count,
+// at every offset of the blocks they test at once, with a high byte in some inputs, whole and
+// cut into two arrivals at every place, so that sequences are split every way.
+TEST(DetectorScan, EscapesAtEveryOffsetAndCut) {
+    const std::string kSequences[] = {"\x1B(J", "\x1B$@", "\x1B$B", "\x1B(B", "\x1B$)C"};
+    const Candidate kEscapes[] = {
+        {ExternalEncoding::ISO2022JP, false, ReferenceISO2022JP},
+        {ExternalEncoding::ISO2022KR, false, ReferenceISO2022KR},
+    };
+    for (const Candidate& c : kEscapes) {
+        SCOPED_TRACE(c.encoding().Name());
+        for (const std::string& sequence : kSequences) {
+            for (std::size_t at = 0; at + sequence.size() <= 70; ++at) {
+                Bytes bytes(70, 'a');
+                std::copy(sequence.begin(), sequence.end(), bytes.begin() + at);
+                if (at % 3 == 0) bytes[(at * 7) % bytes.size()] |= 0x80;
+                const Standing expected = c.reference(bytes);
+                for (std::size_t cut = 0; cut <= bytes.size(); ++cut)
+                    ASSERT_EQ(Detected(c.encoding(), bytes, {cut}), expected)
+                        << "at " << at << " cut at " << cut;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel
