@@ -127,27 +127,43 @@ bool FinishWhole(ExternalDecoder& decoder, bool replaces, ky_wchar*& out, ky_wch
     }
 }
 
+// Goes on after a Decode that stopped with `result` before the end of the input: a problem
+// is answered with U+FFFD and the decoder called again. False as for DecodeWhole.
+[[gnu::noinline]] bool DecodeRest(ExternalDecoder& decoder, bool replaces, int32_t result,
+                                  const unsigned char* before, const unsigned char*& in,
+                                  const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd,
+                                  bool& problem) {
+    for (;;) {
+        if (!IsDecodingProblem(result) || !replaces || in == before || out == outEnd) return false;
+        *out++ = detail::kReplacementCharacter;
+        problem = true;
+        if (in == inEnd) return true;
+        before = in;
+        result = decoder.Decode(in, inEnd, out, outEnd);
+        if (result == kInputExhausted && in == inEnd) return true;
+    }
+}
+
 // Runs `decoder` over the whole input and finishes it, giving every problem the built-in
 // behavior's answer as the decoding stream would: U+FFFD in place. False, with the output
 // to be thrown away, whenever the stream must do the work instead: a problem that someone
-// else answers, a problem that consumed nothing, output that did not fit. A stateless
-// decoder has nothing to reset or finish, which saves two calls on a short string.
+// else answers, a problem that consumed nothing, output that did not fit. Clean text takes
+// one Decode call, and a stateless decoder has nothing to reset or finish: a short string
+// then pays for little else.
 [[gnu::always_inline]] inline bool DecodeWhole(ExternalDecoder& decoder, bool replaces,
                                                const unsigned char* in, const unsigned char* inEnd,
                                                ky_wchar*& out, ky_wchar* outEnd, bool& problem) {
     const bool stateless = decoder.Stateless();
     if (!stateless) decoder.Reset();
     decoder.SetReplacesProblems(replaces);
-    while (in != inEnd) {
+    if (in != inEnd) {
         const unsigned char* const before = in;
         const int32_t result = decoder.Decode(in, inEnd, out, outEnd);
-        if (result == kInputExhausted && in == inEnd) break;
-        if (!IsDecodingProblem(result) || !replaces || in == before || out == outEnd) return false;
-        *out++ = detail::kReplacementCharacter;
-        problem = true;
+        if ((result != kInputExhausted || in != inEnd) &&
+            !DecodeRest(decoder, replaces, result, before, in, inEnd, out, outEnd, problem))
+            return false;
     }
     problem = problem || decoder.ReplacedProblems();
-    decoder.SetReplacesProblems(false);
     return stateless || FinishWhole(decoder, replaces, out, outEnd, problem);
 }
 

@@ -323,6 +323,8 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
                 c.shuffle.DecodeBlocks(in, stop, out);
             }
             DecodeBlocks(direct, c.decodeIdentitySpan, c.holes, in, stop, out);
+            // A short string is often done here: saves a turn of the loop.
+            if (in == inEnd) return kInputExhausted;
             stop = in + std::min(stop - in, kSingleStretch);
         }
         // Every byte is a whole sequence: no state to keep between bytes.
@@ -372,6 +374,7 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             const ky_wchar* stop = in + std::min(inEnd - in, room);
             if (span != 0 && c.narrowed) NarrowWideBlocks(in, stop, out, span, sentinel);
             if (EncodeBlocks(tables, span, substitute, in, stop, out)) NoteSubstituted();
+            if (in == inEnd) return kInputExhausted;
             stop = in + std::min(stop - in, kSingleStretch);
             while (in != stop) {
                 const uint8_t byte = tables.EncodeFast(*in++);

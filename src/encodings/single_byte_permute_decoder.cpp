@@ -122,8 +122,9 @@ __attribute__((target("avx512bw"))) void WidenWideBlocks(const unsigned char*& i
         const __m512i bytes = _mm512_maskz_loadu_epi8(lanes, p);
         _mm512_mask_storeu_epi16(o, static_cast<__mmask32>(lanes),
                                  _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)));
-        _mm512_mask_storeu_epi16(o + kStep, static_cast<__mmask32>(lanes >> kStep),
-                                 _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
+        if (left > kStep)
+            _mm512_mask_storeu_epi16(o + kStep, static_cast<__mmask32>(lanes >> kStep),
+                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
         p += left;
         o += left;
     }
