@@ -42,14 +42,37 @@ VARNEL_WIDE_TARGET inline __m512i Widen(__m512i bytes) {
     return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes));
 }
 
+// The units of the sequences starting in the first 32 bytes of `b`, whose next two bytes are
+// those of `next` and `after`, compressed to the bytes that `starts` marks; `lead2` and `lead3`
+// mark the leads of two- and three-byte sequences.
+VARNEL_WIDE_TARGET inline __m512i Assemble(__m512i b, __m512i next, __m512i after, uint64_t lead2,
+                                           uint64_t lead3, uint64_t starts) {
+    const __m512i first = Widen(b);
+    const __m512i second = _mm512_and_si512(Widen(next), Words(0x3F));
+    const __m512i third = _mm512_and_si512(Widen(after), Words(0x3F));
+    const __m512i two =
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, Words(0x1F)), 6), second);
+    const __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi16(first, 12), _mm512_slli_epi16(second, 6)), third);
+    __m512i mixed = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
+    mixed = _mm512_mask_mov_epi16(mixed, static_cast<__mmask32>(lead3), three);
+    return _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), mixed);
+}
+
+// The 32 bytes of `v` from byte 32 on, in the low half.
+VARNEL_WIDE_TARGET inline __m512i UpperHalf(__m512i v) {
+    return _mm512_castsi256_si512(_mm512_extracti64x4_epi64(v, 1));
+}
+
 // The units of the sequences that start in `window` (a mask of the first bytes of the 64 in
 // `b`, at most 32) and the continuation bytes after it that finish the last of them, compressed
 // into `units`; false when the window has anything the exact loop must judge. `starts` and
 // `claimed` name the bytes that begin a sequence and the ones that continue one.
+template <bool kAsciiFirst>
 VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i& units,
                                             uint64_t& starts, uint64_t& claimed) {
     const uint64_t ascii = ~_mm512_movepi8_mask(b);
-    if ((ascii & window) == window) {
+    if (kAsciiFirst && (ascii & window) == window) {
         units = Widen(b);
         starts = window;
         claimed = 0;
@@ -79,16 +102,7 @@ VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i&
     const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
     const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
     if ((((e0 & low) | (ed & ~low)) & window) != 0) return false;
-    const __m512i first = Widen(b);
-    const __m512i second = _mm512_and_si512(Widen(next), Words(0x3F));
-    const __m512i third = _mm512_and_si512(Widen(after), Words(0x3F));
-    const __m512i two =
-        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, Words(0x1F)), 6), second);
-    const __m512i three = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi16(first, 12), _mm512_slli_epi16(second, 6)), third);
-    __m512i mixed = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
-    mixed = _mm512_mask_mov_epi16(mixed, static_cast<__mmask32>(lead3), three);
-    units = _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), mixed);
+    units = Assemble(b, next, after, lead2, lead3, starts);
     return true;
 }
 
@@ -99,7 +113,7 @@ VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o)
     __m512i units;
     uint64_t starts;
     uint64_t claimed;
-    if (!DecodeWindow(_mm512_loadu_si512(p), kWindow, units, starts, claimed)) return false;
+    if (!DecodeWindow<true>(_mm512_loadu_si512(p), kWindow, units, starts, claimed)) return false;
     _mm512_storeu_si512(o, units);
     p += kDecodeStep + __builtin_popcountll(claimed & ~kWindow);
     o += __builtin_popcountll(starts);
@@ -118,7 +132,7 @@ VARNEL_WIDE_TARGET inline bool DecodeLastStep(const unsigned char*& p, const uns
     __m512i units;
     uint64_t starts;
     uint64_t claimed;
-    if (!DecodeWindow(_mm512_maskz_loadu_epi8(loaded, p), window, units, starts, claimed))
+    if (!DecodeWindow<false>(_mm512_maskz_loadu_epi8(loaded, p), window, units, starts, claimed))
         return false;
     const int written = __builtin_popcountll(starts);
     if (outEnd - o >= kDecodeStep) {
@@ -166,6 +180,53 @@ VARNEL_WIDE_TARGET inline int EncodeSixteen(const ky_wchar* p, int count, unsign
     return written;
 }
 
+// Input of 33 to 64 bytes in one step of both halves of a load: the second half's units do
+// not wait for the count of the first's. A sequence that the end cuts reads zero bytes past it
+// and is refused, as is one whose lead is among the last bytes of a whole 64.
+VARNEL_WIDE_TARGET inline bool DecodeShortStep(const unsigned char*& p, const unsigned char* inEnd,
+                                               ky_wchar*& o, const ky_wchar* outEnd) {
+    const std::ptrdiff_t left = inEnd - p;
+    const uint64_t window = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    const __m512i b = _mm512_maskz_loadu_epi8(window, p);
+    const uint64_t ascii = ~_mm512_movepi8_mask(b) & window;
+    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xC0)), Bytes(0x80));
+    const uint64_t lead2 =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2));
+    const uint64_t lead3 = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0));
+    const uint64_t starts = ascii | lead2 | lead3;
+    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    const uint64_t crossing = (lead2 >> 63) | (lead3 >> 62);
+    if ((starts | claimed) != window || cont != claimed || crossing != 0) return false;
+    const __m512i indices = _mm512_set_epi8(
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    // Past the 64th byte the indices wrap, which only the refused leads above would read.
+    const __m512i next = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(1)), b);
+    const __m512i after = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(2)), b);
+    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
+    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
+    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
+    if (((e0 & low) | (ed & ~low)) != 0) return false;
+    const __m512i firstUnits = Assemble(b, next, after, lead2, lead3, starts);
+    const __m512i secondUnits = Assemble(UpperHalf(b), UpperHalf(next), UpperHalf(after),
+                                         lead2 >> 32, lead3 >> 32, starts >> 32);
+    const int firstCount = __builtin_popcount(static_cast<uint32_t>(starts));
+    const int secondCount = __builtin_popcount(static_cast<uint32_t>(starts >> 32));
+    if (outEnd - o >= 2 * kDecodeStep) {
+        _mm512_storeu_si512(o, firstUnits);
+        _mm512_storeu_si512(o + firstCount, secondUnits);
+    } else {
+        _mm512_mask_storeu_epi16(o, static_cast<__mmask32>((uint64_t{1} << firstCount) - 1),
+                                 firstUnits);
+        _mm512_mask_storeu_epi16(
+            o + firstCount, static_cast<__mmask32>((uint64_t{1} << secondCount) - 1), secondUnits);
+    }
+    p += left;
+    o += firstCount + secondCount;
+    return true;
+}
+
 }  // namespace
 
 VARNEL_WIDE_TARGET void DecodeWideBlocks(const unsigned char*& in, const unsigned char* inEnd,
@@ -185,6 +246,14 @@ VARNEL_WIDE_TARGET void DecodeWideTail(const unsigned char*& in, const unsigned 
     ky_wchar* o = out;
     // A step writes no more units than its window has bytes; one unit of room more keeps the
     // two the exact loop wants before each sequence.
+    const std::ptrdiff_t left = inEnd - p;
+    if (left > kDecodeStep && left <= 2 * kDecodeStep && outEnd - o > left) {
+        if (DecodeShortStep(p, inEnd, o, outEnd)) {
+            in = p;
+            out = o;
+            return;
+        }
+    }
     while (p != inEnd && outEnd - o > std::min<std::ptrdiff_t>(inEnd - p, kDecodeStep)) {
         if (!DecodeLastStep(p, inEnd, o, outEnd)) break;
     }
