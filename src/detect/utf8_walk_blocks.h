@@ -1,6 +1,6 @@
-// The UTF-8 detector's walk over whole 64-byte blocks, on CPUs with AVX-512 VBMI: each block's
-// starts are found from every position at once, so the walk costs a few vector steps a block
-// rather than a dependent load per start.
+// The UTF-8 detector's walk over whole blocks, 64 bytes with AVX-512 VBMI and 16 with AVX2:
+// each block's starts are found from every position at once, so the walk costs a few vector
+// steps a block rather than a dependent load per start.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,12 @@
 namespace varnel {
 namespace detail {
 
-// Whether WalkUtf8Blocks does anything: AVX-512 BW and VBMI, and VARNEL_NO_AVX512 unset.
-bool Utf8WalkBlocksAvailable();
-
-// Walks the blocks of 64 bytes from `p` while a whole one lies before `end`. On entry the first
-// `owed` bytes from `p` are the bytes still announced by a start before it (at most 9); on return
-// `owed` is the same for the returned position. Adds the walk's cost of the blocks to `penalty`:
-// 1 for a start that is a continuation byte, 1 for an announced byte that is not one.
+// Walks the blocks from `p` while a whole one lies before `end`, the last fewer than 32 bytes
+// left to the caller; with neither AVX-512 VBMI (unless VARNEL_NO_AVX512 is set) nor AVX2 and
+// popcnt, walks none. On entry the first `owed` bytes from `p` are the bytes still announced by
+// a start before it (at most 9); on return `owed` is the same for the returned position. Adds the
+// walk's cost of the blocks to `penalty`: 1 for a start that is a continuation byte, 1 for an
+// announced byte that is not one.
 const unsigned char* WalkUtf8Blocks(const unsigned char* p, const unsigned char* end,
                                     uint32_t& owed, int32_t& penalty);
 
