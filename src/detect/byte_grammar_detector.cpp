@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "detect/ascii_runs.h"
+#include "detect/pair_blocks.h"
 
 namespace varnel {
 namespace {
@@ -44,12 +45,15 @@ class KatakanaScanTable {
             if (seen_[from] == kAllKatakana) table_[i] |= kAlwaysKatakana;
         }
         seen_.clear();
+        shape_ =
+            ByteGrammar::PairShapeOf(table_.data(), grammar_.CountScanStates(), kKatakanaShift);
     }
 
     const TableDrivenEncoding* Encoding() const { return encoding_; }
     const uint64_t* Table() const { return table_.empty() ? nullptr : table_.data(); }
     // Whether some entry's katakana depends on the lead bytes.
     bool HasMaybe() const { return hasMaybe_; }
+    const ScanPairShape& Shape() const { return shape_; }
 
   private:
     static constexpr unsigned char kNone = 0;
@@ -86,6 +90,7 @@ class KatakanaScanTable {
     std::vector<unsigned char> seen_;
     std::vector<uint64_t> table_;
     bool hasMaybe_ = false;
+    ScanPairShape shape_;
 };
 
 const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
@@ -149,10 +154,13 @@ ByteGrammarDetector::ByteGrammarDetector(const TableDrivenEncoding& forEncoding,
     if (!grammar.HasScanTable()) return;
     if (!countKatakana) {
         scan_ = grammar.ScanTable();
+        pairs_ = &grammar.PairShape();
     } else if (const KatakanaScanTable* katakana = KatakanaScanFor(forEncoding)) {
         scan_ = katakana->Table();
         maybeKatakana_ = katakana->HasMaybe();
+        pairs_ = &katakana->Shape();
     }
+    if (pairs_ != nullptr && !pairs_->usable) pairs_ = nullptr;
     asciiIsPlain_ = scan_ != nullptr && AsciiIsPlain(scan_);
 }
 
@@ -331,10 +339,18 @@ void ByteGrammarDetector::Scan(const unsigned char* bufferStart, const unsigned 
         uint32_t code = 0;
         return CompletedCode(grammar, bufferStart, p, row, code) && IsHalfwidthKatakana(code);
     };
-    const uint32_t row = maybeKatakana_ ? ScanLanes<true>(scan_, grammar, firstNew, end, scanRow_,
-                                                          asciiIsPlain_, counts, maybe)
-                                        : ScanLanes<false>(scan_, grammar, firstNew, end, scanRow_,
-                                                           asciiIsPlain_, counts, maybe);
+    uint32_t row = scanRow_;
+    const unsigned char* from = firstNew;
+    if (pairs_ != nullptr) {
+        detail::PairBlockCounts blocks;
+        from = detail::SettlePairBlocks(*pairs_, scan_, kKatakanaShift, asciiIsPlain_, firstNew,
+                                        end, row, blocks);
+        counts.illegal += blocks.illegal;
+        counts.katakana += blocks.marked;
+    }
+    row = maybeKatakana_
+              ? ScanLanes<true>(scan_, grammar, from, end, row, asciiIsPlain_, counts, maybe)
+              : ScanLanes<false>(scan_, grammar, from, end, row, asciiIsPlain_, counts, maybe);
     score -= counts.illegal;
     tieBreaker -= counts.katakana;
     // Leave the state as stepping each byte would: the row, and what the lead bytes of the

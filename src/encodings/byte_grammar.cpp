@@ -106,6 +106,120 @@ void ByteGrammar::BuildScanTable() {
             if ((entry & kScanRowMask) != 0) syncBytes_[b] = false;
         }
     }
+    // Plain entries have no marks; bit 40 is as good a place as any for none.
+    pairShape_ = PairShapeOf(scan_.data(), states, 40);
+}
+
+bool ByteRanges::Assign(const bool (&bytes)[256]) {
+    count = 0;
+    for (uint32_t b = 0; b < 256;) {
+        if (!bytes[b]) {
+            ++b;
+            continue;
+        }
+        uint32_t last = b;
+        while (last + 1 < 256 && bytes[last + 1])
+            ++last;
+        if (count == kMost) {
+            count = 0;
+            return false;
+        }
+        lo[count] = static_cast<unsigned char>(b);
+        hi[count] = static_cast<unsigned char>(last);
+        ++count;
+        b = last + 1;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr uint64_t kScannerFlag = 0x8000;
+
+uint32_t RowOf(uint64_t entry) {
+    return static_cast<uint32_t>(entry & ByteGrammar::kScanRowMask);
+}
+
+uint32_t IllegalOf(uint64_t entry) {
+    return static_cast<uint32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
+}
+
+// The row most initial leads go to, or 0 without leads.
+uint32_t MainLeadRow(const uint64_t* table, uint32_t states) {
+    uint32_t counts[ByteGrammar::kMostScanStates] = {};
+    for (uint32_t b = 0; b < 256; ++b)
+        ++counts[RowOf(table[b]) / 256];
+    uint32_t best = 0;
+    uint32_t most = 0;
+    for (uint32_t k = 1; k < states; ++k) {
+        if (counts[k] <= most) continue;
+        most = counts[k];
+        best = k;
+    }
+    return best * 256;
+}
+
+}  // namespace
+
+ScanPairShape ByteGrammar::PairShapeOf(const uint64_t* table, uint32_t states, int markShift) {
+    const auto marks = [markShift](uint64_t entry) {
+        return static_cast<uint32_t>((entry >> markShift) & 0xFF);
+    };
+    const uint32_t pairRow = MainLeadRow(table, states);
+    bool leads[256] = {};
+    bool trails[256] = {};
+    bool illegal[256] = {};
+    bool others[256] = {};
+    bool markedSingles[256] = {};
+    bool markedTrails[256] = {};
+    for (uint32_t k = 0; k < states; ++k) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint64_t entry = table[k * 256 + b];
+            if ((entry & kScannerFlag) != 0 || marks(entry) > 1) return {};
+        }
+    }
+    for (uint32_t b = 0; b < 256; ++b) {
+        const uint64_t entry = table[b];
+        const uint32_t row = RowOf(entry);
+        if (row == 0) {
+            illegal[b] = IllegalOf(entry) != 0;
+            markedSingles[b] = marks(entry) != 0;
+        } else if (marks(entry) != 0) {
+            return {};
+        } else {
+            (row == pairRow ? leads : others)[b] = true;
+        }
+    }
+    if (pairRow != 0) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint64_t entry = table[pairRow + b];
+            const uint64_t initial = table[b];
+            if (IllegalOf(entry) == 0) {
+                // A lead here would make codes of three bytes.
+                if (RowOf(entry) != 0) return {};
+                trails[b] = true;
+                markedTrails[b] = marks(entry) != 0;
+            } else if (RowOf(entry) != RowOf(initial) ||
+                       IllegalOf(entry) != IllegalOf(initial) + 1 ||
+                       marks(entry) != marks(initial)) {
+                return {};
+            }
+        }
+    }
+    // Every other lead breaks whatever code it meets, so it always begins one.
+    for (uint32_t b = 0; b < 256; ++b) {
+        if (!others[b]) continue;
+        for (uint32_t k = 1; k < states; ++k) {
+            if (IllegalOf(table[k * 256 + b]) == 0) return {};
+        }
+    }
+    ScanPairShape shape;
+    shape.pairRow = pairRow;
+    shape.usable = shape.pairLeads.Assign(leads) && shape.trails.Assign(trails) &&
+                   shape.illegal.Assign(illegal) && shape.otherLeads.Assign(others) &&
+                   shape.markedSingles.Assign(markedSingles) &&
+                   shape.markedTrails.Assign(markedTrails);
+    return shape;
 }
 
 uint32_t ByteGrammar::StateOfRecord(int32_t index) const {

@@ -420,3 +420,104 @@ TEST(DetectorScan, EscapesAtEveryOffsetAndCut) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// The two-byte grammars settle whole blocks of 64 bytes from the classes of their bytes. A
+// short sequence of every kind at every offset of the first blocks, over backgrounds of ASCII,
+// complete pairs, pairs with an ASCII trail, katakana, and runs of bytes that may be lead or
+// trail, so that pairs, three-byte codes and runs are cut at every place around the blocks'
+// edges; whole, and in two arrivals cut near the sequence and at the edges.
+TEST(DetectorScan, PairBlocksAgreeWithTheByteByByteReadingAtEveryOffset) {
+    const std::vector<Bytes> sequences = {
+        {0x81},
+        {0x9F},
+        {0xA0},
+        {0xA1},
+        {0xDF},
+        {0xE0},
+        {0xEA},
+        {0xEB},
+        {0xFD},
+        {0xFF},
+        {0x80},
+        {0x8E},
+        {0x8F},
+        {0x8E, 0xB1},
+        {0x8E, 0xE0},
+        {0x8F, 0xB0},
+        {0x8F, 0xB0, 0xA1},
+        {0x8F, 0xA1},
+        {0x8F, 0xB0, 0x41},
+        {0x8F, 0xA9, 0xA1},
+        {0x8E, 0xA9},
+        {0x81, 0x40},
+        {0x81, 0x7F},
+        {0xB0, 0xA1, 0xB0},
+        {0x41},
+        {0x0A},
+    };
+    const std::vector<Bytes> backgrounds = {Bytes{'a'},
+                                            Bytes{0xB0, 0xA1},
+                                            Bytes{0x82, 'A'},
+                                            Bytes{0xB1},
+                                            Bytes{0xC8, 0xC8, 0xC8, 'x'},
+                                            Bytes{0x8E, 0xB1, 0xA4, 0xA2}};
+    for (const Candidate& c : kCandidates) {
+        if (c.reference != nullptr) continue;
+        const auto& encoding = static_cast<const TableDrivenEncoding&>(c.encoding());
+        SCOPED_TRACE(encoding.Name());
+        for (const Bytes& background : backgrounds) {
+            Bytes base;
+            while (base.size() < 260)
+                base.insert(base.end(), background.begin(), background.end());
+            for (const Bytes& sequence : sequences) {
+                for (std::size_t at = 0; at < 136; ++at) {
+                    // Around the start and the first two block edges.
+                    if (at % 64 >= 8 && at % 64 < 56) continue;
+                    Bytes bytes = base;
+                    std::copy(sequence.begin(), sequence.end(), bytes.begin() + at);
+                    const Standing expected = Reference(encoding, bytes, c.katakana);
+                    std::vector<std::size_t> cuts = {1, 63, 64, 65, 128};
+                    for (std::size_t d = 0; d < 4; ++d)
+                        cuts.push_back(at + d > 1 ? at + d - 1 : 0);
+                    ASSERT_EQ(Detected(encoding, bytes, {}), expected)
+                        << "sequence " << int(sequence[0]) << " at " << at;
+                    for (std::size_t cut : cuts)
+                        ASSERT_EQ(Detected(encoding, bytes, {cut}), expected)
+                            << "sequence " << int(sequence[0]) << " at " << at << " cut at " << cut;
+                }
+            }
+        }
+    }
+}
+
+// Long random runs of the bytes that matter to the two-byte grammars, some leaning to ASCII so
+// that blocks of it come between the others, in random arrivals.
+TEST(DetectorScan, PairBlocksAgreeWithTheByteByByteReadingOnRandomRuns) {
+    const unsigned char kBytes[] = {'a',  '@',  0x7F, 0x80, 0x81, 0x8E, 0x8F, 0x9F,
+                                    0xA0, 0xA1, 0xB0, 0xC8, 0xDF, 0xE0, 0xEA, 0xEB,
+                                    0xF4, 0xF5, 0xF9, 0xFC, 0xFD, 0xFE, 0xFF, 0x00};
+    std::mt19937 random(9);
+    for (int n = 0; n < 200; ++n) {
+        Bytes bytes(1 + random() % 3000);
+        const unsigned asciiShare = random() % 4;
+        for (unsigned char& b : bytes)
+            b = random() % 4 < asciiShare ? 'a' : kBytes[random() % sizeof kBytes];
+        std::vector<std::size_t> pieces;
+        for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
+            pieces.push_back(1 + random() % 300);
+        for (const Candidate& c : kCandidates) {
+            if (c.reference != nullptr) continue;
+            const auto& encoding = static_cast<const TableDrivenEncoding&>(c.encoding());
+            const Standing expected = Reference(encoding, bytes, c.katakana);
+            ASSERT_EQ(Detected(encoding, bytes, {}), expected) << encoding.Name() << " input " << n;
+            ASSERT_EQ(Detected(encoding, bytes, pieces), expected)
+                << encoding.Name() << " input " << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnel

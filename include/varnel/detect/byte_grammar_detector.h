@@ -43,6 +43,8 @@ class ByteGrammarDetector : public ExternalEncodingDetector {
     bool asciiIsPlain_ = false;
     // Whether the table marks codes whose katakana depends on their lead bytes.
     bool maybeKatakana_ = false;
+    // The shape of `scan_` where whole blocks can be settled from it, else null.
+    const ScanPairShape* pairs_ = nullptr;
 };
 
 // As ByteGrammarDetector; in addition each completed code that decodes to a halfwidth

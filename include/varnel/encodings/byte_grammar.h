@@ -34,6 +34,45 @@ struct ByteGrammarState {
     bool Initial() const { return row == 0 && accumulated == 0; }
 };
 
+// A set of bytes as at most four ranges, for scanners that classify a block of bytes by
+// comparing it with each range's bounds.
+struct ByteRanges {
+    static constexpr int32_t kMost = 4;
+    int32_t count = 0;
+    unsigned char lo[kMost] = {};
+    unsigned char hi[kMost] = {};
+
+    // False, leaving the ranges empty, when the bytes take more than kMost ranges.
+    bool Assign(const bool (&bytes)[256]);
+    bool Has(unsigned char byte) const {
+        for (int32_t i = 0; i < count; ++i) {
+            if (byte >= lo[i] && byte <= hi[i]) return true;
+        }
+        return false;
+    }
+};
+
+// How a scan table reads codes of several bytes, where it is simple enough for a scanner to
+// settle whole blocks from the classes of their bytes. Most leads from the initial state ("pair
+// leads") go to one row whose every byte either completes a pair or breaks it; the other leads
+// are never read as a later byte of a code, so each begins a code wherever it stands and the
+// scanner walks that code through the table.
+struct ScanPairShape {
+    bool usable = false;
+    // The scan row the pair leads go to; 0 for a table without leads.
+    uint32_t pairRow = 0;
+    ByteRanges pairLeads;
+    // The bytes that complete a pair.
+    ByteRanges trails;
+    // The bytes that are illegal from the initial state.
+    ByteRanges illegal;
+    ByteRanges otherLeads;
+    // A scanner's own count (one bit of 8 at the shape's mark shift): the single-byte codes and
+    // the pairs' last bytes that carry it.
+    ByteRanges markedSingles;
+    ByteRanges markedTrails;
+};
+
 class ByteGrammar final {
   public:
     static constexpr int32_t kFinal = 0;
@@ -102,6 +141,12 @@ class ByteGrammar final {
     // Whether the byte leaves every state for the initial one, so that scanning can begin
     // afresh after it whatever came before.
     bool IsSyncByte(unsigned char byte) const { return syncBytes_[byte]; }
+    // The shape of `table` (`states` scan rows, laid out as ScanTable's, with a scanner's count
+    // of 0 or 1 a step in bits markShift to markShift + 7); unusable where it is not one
+    // ScanPairShape describes, or where an entry carries bit 15.
+    static ScanPairShape PairShapeOf(const uint64_t* table, uint32_t states, int markShift);
+    // The shape of ScanTable, without marks.
+    const ScanPairShape& PairShape() const { return pairShape_; }
 
     // Dense codes run from 0 to CountCodes() - 1.
     uint32_t CountCodes() const { return codes_; }
@@ -136,6 +181,7 @@ class ByteGrammar final {
     std::vector<uint32_t> scanRows_;
     std::vector<uint32_t> scanDepths_;
     bool syncBytes_[256] = {};
+    ScanPairShape pairShape_;
 };
 
 // The grammar of every single-byte encoding: each byte is a sequence of its own, its code the
