@@ -47,27 +47,34 @@ bool IsJPDesignation(const unsigned char* p) {
 }
 
 // ISO-2022-JP text has an escape every few characters, too often for a search to pay: the
-// designations starting at 16 places are tested at once. Adds those that start from `p` while
-// 18 bytes remain before `end`; returns where it stopped.
+// designations starting at 64 places are tested at once, where the 64 bytes hold an ESC at
+// all. Adds those that start from `p` while 66 bytes remain before `end`; returns where it
+// stopped.
 inline const unsigned char* CountJPDesignationBlocks(const unsigned char* p,
                                                      const unsigned char* end, int32_t& count) {
 #if defined(VARNEL_SSE2_STEPS)
     const __m128i zero = _mm_setzero_si128();
     const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    while (end - p >= 18) {
-        // Each match adds 1 to its lane, summed before a lane can reach 256.
+    const auto designations = [&is](const unsigned char* at, __m128i escape) {
+        const __m128i second = detail::Load16(at + 1);
+        const __m128i third = detail::Load16(at + 2);
+        const __m128i roman = _mm_and_si128(is(second, '('), is(third, 'J'));
+        const __m128i kanji =
+            _mm_and_si128(is(second, '$'), _mm_or_si128(is(third, '@'), is(third, 'B')));
+        return _mm_and_si128(escape, _mm_or_si128(roman, kanji));
+    };
+    for (; end - p >= 66; p += 64) {
+        __m128i escapes[4];
+        for (int i = 0; i < 4; ++i)
+            escapes[i] = is(detail::Load16(p + 16 * i), 0x1B);
+        const __m128i any = _mm_or_si128(_mm_or_si128(escapes[0], escapes[1]),
+                                         _mm_or_si128(escapes[2], escapes[3]));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        // Each lane counts down by its matches, at most 4.
         __m128i lanes = zero;
-        for (int i = 0; i < 255 && end - p >= 18; ++i, p += 16) {
-            const __m128i second = detail::Load16(p + 1);
-            const __m128i third = detail::Load16(p + 2);
-            const __m128i roman = _mm_and_si128(is(second, '('), is(third, 'J'));
-            const __m128i kanji =
-                _mm_and_si128(is(second, '$'), _mm_or_si128(is(third, '@'), is(third, 'B')));
-            const __m128i match =
-                _mm_and_si128(is(detail::Load16(p), 0x1B), _mm_or_si128(roman, kanji));
-            lanes = _mm_sub_epi8(lanes, match);
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        for (int i = 0; i < 4; ++i)
+            lanes = _mm_add_epi8(lanes, designations(p + 16 * i, escapes[i]));
+        const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, lanes), zero);
         count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
 #else
