@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+#include "encodings/double_byte_gather_steps.h"
 #include "encodings/table_coding_loops.h"
 #include "encodings/vector_steps.h"
 
@@ -68,6 +69,7 @@ inline uint32_t FlatLengthOf(uint32_t byte, const uint8_t* table) {
 struct DoubleByteDecodeTables {
     static constexpr ky_wchar kNoFlatAnswer = 0xFFFF;
 
+    // 65536 entries and one past the last, so that a four-byte read of the last stays inside.
     std::vector<ky_wchar> pairs;
     uint8_t length[256];
     FlatLength rule;
@@ -78,20 +80,23 @@ struct DoubleByteDecodeTables {
     bool highTrails;
 };
 
-// The flat encode table: one page of 256 entries for every high byte, pages without a code
-// sharing one page of kNoFlatCode. An entry holds the one or two bytes of the unit's code in
-// the order they are written (the first in the low 8 bits); a one-byte code has 0 as its
-// second byte, and no two-byte code has a trail byte of 0. Units with a longer code or none
-// are kNoFlatCode.
+// The flat encode table, indexed by the unit: 64K entries (128 KiB), so a unit costs one load
+// where a table of pages costs two dependent ones. An entry holds the one or two bytes of the
+// unit's code in the order they are written (the first in the low 8 bits); a one-byte code has
+// 0 as its second byte, and no two-byte code has a trail byte of 0. Units with a longer code or
+// none are kNoFlatCode. One entry past the last keeps a four-byte read of the last one inside.
 struct DoubleByteEncodeTables {
     static constexpr uint16_t kNoFlatCode = 0xFFFF;
 
+    std::vector<uint16_t> codes;
+    // The same table as 256 pages of 256 units, for coders that take a unit's high and low bytes
+    // apart.
     const uint16_t* pages[256];
-    std::vector<uint16_t> storage;
     // A bit per unit without any code (kNoFlatCode is also a longer code), so that a
     // substitute can be written for it without the exact loop.
     std::vector<uint64_t> noCode;
 
+    uint32_t CodeOf(ky_wchar unit) const { return codes[unit]; }
     bool HasNoCode(ky_wchar unit) const { return (noCode[unit >> 6] >> (unit & 63) & 1) != 0; }
 };
 
@@ -119,7 +124,7 @@ template <typename Encoding>
 DoubleByteDecodeTables BuildDecodeTables(const Encoding& encoding) {
     const ByteGrammar& grammar = encoding.Grammar();
     DoubleByteDecodeTables t;
-    t.pairs.assign(65536, DoubleByteDecodeTables::kNoFlatAnswer);
+    t.pairs.assign(65536 + 1, DoubleByteDecodeTables::kNoFlatAnswer);
     for (uint32_t b = 0; b < 256; ++b) {
         t.length[b] = 0;
         ky_wchar* row = &t.pairs[b * 256];
@@ -167,10 +172,8 @@ DoubleByteDecodeTables BuildDecodeTables(const Encoding& encoding) {
 template <typename Encoding>
 std::unique_ptr<DoubleByteEncodeTables> BuildEncodeTables(const Encoding& encoding) {
     auto t = std::make_unique<DoubleByteEncodeTables>();
-    std::vector<uint16_t> entries(65536, DoubleByteEncodeTables::kNoFlatCode);
-    std::vector<bool> used(256, false);
+    t->codes.assign(65536 + 1, DoubleByteEncodeTables::kNoFlatCode);
     t->noCode.assign(65536 / 64, 0);
-    uint32_t pageCount = 1;
     for (uint32_t unit = 0; unit < 65536; ++unit) {
         uint32_t number = 0;
         if (!encoding.Encoding::UnicodeToCode(static_cast<ky_wchar>(unit), number)) {
@@ -178,22 +181,11 @@ std::unique_ptr<DoubleByteEncodeTables> BuildEncodeTables(const Encoding& encodi
             continue;
         }
         if (number > 0xFFFF || (number > 0xFF && (number & 0xFF) == 0)) continue;
-        entries[unit] =
+        t->codes[unit] =
             static_cast<uint16_t>(number > 0xFF ? (number >> 8) | (number & 0xFF) << 8 : number);
-        if (!used[unit >> 8]) ++pageCount;
-        used[unit >> 8] = true;
     }
-    // Page 0 of the storage is the shared page without codes.
-    t->storage.assign(pageCount * 256, DoubleByteEncodeTables::kNoFlatCode);
-    uint32_t next = 1;
-    for (uint32_t page = 0; page < 256; ++page) {
-        if (!used[page]) continue;
-        std::copy(&entries[page * 256], &entries[page * 256] + 256, &t->storage[next * 256]);
-        ++next;
-    }
-    next = 1;
     for (uint32_t page = 0; page < 256; ++page)
-        t->pages[page] = &t->storage[(used[page] ? next++ : 0) * 256];
+        t->pages[page] = &t->codes[page * 256];
     return t;
 }
 
@@ -448,6 +440,11 @@ inline uint64_t HighBitsOf8(uint64_t bytes) {
 // through it, which picks out the runs that start in an even place.
 struct CodeStarts {
     uint64_t starts;
+    // The starts of two-byte codes. The vector step looks a one-byte code up with a trail of
+    // 0, which its row holds too, so that the bytes after ASCII and kana do not spread its
+    // gathers over rows of the table that the cache then has to hold (the scalar loop loses
+    // more to the masking than it gains).
+    uint64_t twoByte;
     bool trailLast;
 };
 
@@ -461,7 +458,7 @@ inline uint64_t LeadsOfRuns(uint64_t runs) {
 
 inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
     const uint64_t leads = LeadsOfRuns(high & ~static_cast<uint64_t>(trailFirst));
-    return {(~high | leads) & ~static_cast<uint64_t>(trailFirst), (leads >> 63) != 0};
+    return {(~high | leads) & ~static_cast<uint64_t>(trailFirst), leads, (leads >> 63) != 0};
 }
 
 // The same for Shift_JIS, whose trail bytes may look like anything: from `leads`, the bytes in
@@ -469,7 +466,7 @@ inline CodeStarts CodeStartsOf(uint64_t high, bool trailFirst) {
 // the byte after a lead is its trail whatever it is.
 inline CodeStarts ShiftJISCodeStartsOf(uint64_t leadRange, bool trailFirst) {
     const uint64_t leads = LeadsOfRuns(leadRange & ~static_cast<uint64_t>(trailFirst));
-    return {~(leads << 1 | static_cast<uint64_t>(trailFirst)), (leads >> 63) != 0};
+    return {~(leads << 1 | static_cast<uint64_t>(trailFirst)), leads, (leads >> 63) != 0};
 }
 
 // The bytes of the 64 at `p` in the Shift_JIS lead range, bit i for byte i.
@@ -504,10 +501,35 @@ inline uint64_t ShiftJISLeadRangeOf64(const unsigned char* p) {
 // branch on its length. A block with a code the table has no answer for is taken again up to
 // that code, which is left in the input; a lead in the last place is taken with its trail.
 // Shift_JIS (kShiftJISLeads) finds the starts from its lead range instead.
+// The units of the codes at `starts` of the 64 bytes at `p`, one load each: true when one of
+// them is kNoFlatAnswer.
+inline bool LookUpBlock(const ky_wchar* pairs, const unsigned char* p, const CodeStarts& codes,
+                        ky_wchar*& o) {
+    // Bit 16 is set by a unit of kNoFlatAnswer only.
+    uint32_t missing = 0;
+    for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
+        const unsigned char* const code = p + static_cast<uint32_t>(__builtin_ctzll(starts));
+        const ky_wchar unit = pairs[code[0] << 8 | code[1]];
+        *o++ = unit;
+        missing |= uint32_t{unit} + 1;
+    }
+    static_assert(DoubleByteDecodeTables::kNoFlatAnswer == 0xFFFF, "bit 16 marks a miss");
+    return missing >> 16 != 0;
+}
+
+// The same through the vector step.
+inline bool GatherBlock(const ky_wchar* pairs, const unsigned char* p, const CodeStarts& codes,
+                        ky_wchar*& o) {
+    bool missing = false;
+    o += GatherDecodeCodes(pairs, p, codes.starts, codes.twoByte, o, missing);
+    return missing;
+}
+
 template <FlatLength kRule>
 inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned char*& in,
                                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
     const ky_wchar* const pairs = t.pairs.data();
+    const bool gather = DoubleByteGatherAvailable();
     const unsigned char* p = in;
     ky_wchar* o = out;
     bool trailFirst = false;
@@ -526,18 +548,9 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
                                      ? ShiftJISCodeStartsOf(ShiftJISLeadRangeOf64(p), trailFirst)
                                      : CodeStartsOf(high, trailFirst);
         ky_wchar* const blockOut = o;
-        // Bit 16 is set by a unit of kNoFlatAnswer only.
-        uint32_t missing = 0;
-        for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
-            const unsigned char* const code = p + static_cast<uint32_t>(__builtin_ctzll(starts));
-            const ky_wchar unit = pairs[code[0] << 8 | code[1]];
-            *o++ = unit;
-            missing |= uint32_t{unit} + 1;
-        }
-        static_assert(DoubleByteDecodeTables::kNoFlatAnswer == 0xFFFF, "bit 16 marks a miss");
-        if (missing >> 16 != 0) {
+        if (gather ? GatherBlock(pairs, p, codes, o) : LookUpBlock(pairs, p, codes, o)) {
             o = blockOut;
-            for (uint64_t starts = codes.starts;; starts &= starts - 1) {
+            for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
                 const unsigned char* const code =
                     p + static_cast<uint32_t>(__builtin_ctzll(starts));
                 if (pairs[code[0] << 8 | code[1]] == DoubleByteDecodeTables::kNoFlatAnswer) {
@@ -688,8 +701,9 @@ class DoubleByteEncoder final : public ExternalEncoder {
         const int32_t oneByte = OneByteSubstitute();
         for (;;) {
             if (oneByte < 0) {
-                EncodeFlat<false>(in, inEnd, out, outEnd, 0);
-            } else if (EncodeFlat<true>(in, inEnd, out, outEnd, static_cast<uint32_t>(oneByte))) {
+                EncodeFlatRuns<false>(in, inEnd, out, outEnd, 0);
+            } else if (EncodeFlatRuns<true>(in, inEnd, out, outEnd,
+                                            static_cast<uint32_t>(oneByte))) {
                 NoteSubstituted();
             }
             // The unit the flat loop stopped at and a few after it take the exact loop, which
@@ -710,14 +724,32 @@ class DoubleByteEncoder final : public ExternalEncoder {
     // The flat entry of `unit`; under kSubstitutes the one-byte `substitute` for a unit
     // without any code, which sets `substituted`.
     template <bool kSubstitutes>
-    uint32_t FlatCodeOf(const uint16_t* const* pages, ky_wchar unit, uint32_t substitute,
+    uint32_t FlatCodeOf(const uint16_t* codes, ky_wchar unit, uint32_t substitute,
                         bool& substituted) const {
-        const uint32_t code = pages[unit >> 8][unit & 0xFF];
+        const uint32_t code = codes[unit];
         if (!kSubstitutes || code != DoubleByteEncodeTables::kNoFlatCode ||
             !tables_.HasNoCode(unit))
             return code;
         substituted = true;
         return substitute;
+    }
+
+    // EncodeFlat, with the vector step taking every 32 units it can: the scalar loop takes
+    // the units between, a stretch at a time, up to where it stops.
+    template <bool kSubstitutes>
+    bool EncodeFlatRuns(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
+                        unsigned char* outEnd, uint32_t substitute) const {
+        if (!DoubleByteGatherAvailable())
+            return EncodeFlat<kSubstitutes>(in, inEnd, out, outEnd, substitute);
+        constexpr std::ptrdiff_t kStretch = 32;
+        bool substituted = false;
+        for (;;) {
+            GatherEncodeBlocks(tables_.codes.data(), in, inEnd, out, outEnd - kTableEncoderRoom);
+            const ky_wchar* const stretchEnd = in + std::min(inEnd - in, kStretch);
+            if (EncodeFlat<kSubstitutes>(in, stretchEnd, out, outEnd, substitute))
+                substituted = true;
+            if (in != stretchEnd || in == inEnd) return substituted;
+        }
     }
 
     // Stops at the first unit whose code is not one or two bytes long (or that has none,
@@ -731,21 +763,21 @@ class DoubleByteEncoder final : public ExternalEncoder {
         unsigned char* o = out;
         bool substituted = false;
         // A local copy: the byte stores below could alias the table's fields.
-        const uint16_t* const* const pages = tables_.pages;
+        const uint16_t* const codes = tables_.codes.data();
         // Four units a step, one test for the four: a step writes at most eight bytes, and
         // this many steps leave four bytes of room at the end.
         const std::ptrdiff_t blocks =
             std::min<std::ptrdiff_t>((inEnd - p) / 4, (outEnd - o - kTableEncoderRoom) / 8);
         for (std::ptrdiff_t b = 0; b < blocks; ++b) {
-            uint32_t codes[4];
+            uint32_t found[4];
             uint32_t missing = 0;
             for (int i = 0; i < 4; ++i) {
-                codes[i] = FlatCodeOf<kSubstitutes>(pages, p[i], substitute, substituted);
-                missing |= static_cast<uint32_t>(codes[i] == DoubleByteEncodeTables::kNoFlatCode);
+                found[i] = FlatCodeOf<kSubstitutes>(codes, p[i], substitute, substituted);
+                missing |= static_cast<uint32_t>(found[i] == DoubleByteEncodeTables::kNoFlatCode);
             }
             if (missing != 0) break;
             for (int i = 0; i < 4; ++i)
-                o = WriteFlatCode(o, codes[i]);
+                o = WriteFlatCode(o, found[i]);
             p += 4;
         }
         for (;;) {
@@ -756,7 +788,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
             if (steps <= 0) break;
             const ky_wchar* const stepsEnd = p + steps;
             while (p != stepsEnd) {
-                const uint32_t bytes = FlatCodeOf<kSubstitutes>(pages, *p, substitute, substituted);
+                const uint32_t bytes = FlatCodeOf<kSubstitutes>(codes, *p, substitute, substituted);
                 if (bytes == DoubleByteEncodeTables::kNoFlatCode) break;
                 ++p;
                 o = WriteFlatCode(o, bytes);

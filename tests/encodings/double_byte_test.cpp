@@ -143,6 +143,59 @@ TEST(DoubleByte, CodersAgreeWithTheTablesOnEveryCodeAndUnit) {
     }
 }
 
+// The flat loops look up a block's codes together (in lanes of a vector where the CPU has
+// them): every two-byte code and every unit, shifted by one-byte codes through every place of
+// a 64-byte block and of a 32-unit step, gives what the hooks give.
+TEST(DoubleByte, EveryCodeAndUnitInEveryPlaceOfABlock) {
+    for (const Fixture& f : All()) {
+        const TableDrivenEncoding& e = Table(f.encoding());
+        Bytes codes;
+        Trace units;
+        for (const auto& [bytes, code] : Sequences(e.Grammar())) {
+            ky_wchar unit = 0;
+            if (bytes.size() != 2 || !e.CodeToUnicode(code, unit)) continue;
+            codes.insert(codes.end(), bytes.begin(), bytes.end());
+            units.push_back(unit);
+        }
+        // Bare JIS X 0208 has no one-byte codes to shift with (nor blocks of them to look up).
+        const Trace filler = test::Decode(e, Bytes{'A'});
+        const bool oneByte = filler.size() == 1 && filler[0] >= 0;
+        for (std::size_t shift = 0; shift < (oneByte ? 64u : 1u); ++shift) {
+            Bytes bytes(shift, 'A');
+            bytes.insert(bytes.end(), codes.begin(), codes.end());
+            Trace expected;
+            for (std::size_t k = 0; k < shift; ++k)
+                expected.insert(expected.end(), filler.begin(), filler.end());
+            expected.insert(expected.end(), units.begin(), units.end());
+            ASSERT_EQ(test::Decode(e, bytes, 0, bytes.size()), expected)
+                << f.name << " shifted by " << shift;
+        }
+
+        // Only units with a code, so that no step of them has to leave the vector.
+        Units all;
+        Trace encoded;
+        for (uint32_t u = 0; u < 0x10000; ++u) {
+            uint32_t number = 0;
+            if (!e.UnicodeToCode(static_cast<ky_wchar>(u), number)) continue;
+            all.push_back(static_cast<ky_wchar>(u));
+            for (unsigned char b : BytesOf(number))
+                encoded.push_back(b);
+        }
+        const Trace fillerCode = test::Encode(e, Units{'A'});
+        const bool encodable = fillerCode.size() <= 2 && fillerCode[0] >= 0;
+        for (std::size_t shift = 0; shift < (encodable ? 32u : 1u); ++shift) {
+            Units input(shift, 'A');
+            input.insert(input.end(), all.begin(), all.end());
+            Trace expected;
+            for (std::size_t k = 0; k < shift; ++k)
+                expected.insert(expected.end(), fillerCode.begin(), fillerCode.end());
+            expected.insert(expected.end(), encoded.begin(), encoded.end());
+            ASSERT_EQ(test::Encode(e, input, 0, 4 * input.size()), expected)
+                << f.name << " shifted by " << shift;
+        }
+    }
+}
+
 // The flat loops take blocks of codes at a time and must hand a block with anything they
 // cannot answer back to the exact loop at the right place: a run of two-byte codes with a
 // one-byte code, a broken pair or an unencodable unit at every place of it gives what a byte or

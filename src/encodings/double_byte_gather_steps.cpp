@@ -1,0 +1,97 @@
+#include "encodings/double_byte_gather_steps.h"
+
+#include "encodings/vector_steps.h"
+#include "encodings/wide_vector_steps.h"
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+// GCC 12's AVX-512 headers start some results from an uninitialised register that every lane
+// then overwrites, which its flow analysis reports.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#endif
+
+namespace varnel {
+namespace detail {
+
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
+
+bool DoubleByteGatherAvailable() {
+    static const bool available = Avx512Vbmi2Steps() && __builtin_cpu_supports("avx512vl");
+    return available;
+}
+
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t GatherDecodeCodes(
+    const ky_wchar* pairs, const unsigned char* p, uint64_t starts, uint64_t twoByte, ky_wchar* out,
+    bool& missing) {
+    // The first and second byte of every code, packed to the low lanes in order.
+    __m512i leads = _mm512_maskz_compress_epi8(starts, _mm512_loadu_si512(p));
+    __m512i trails = _mm512_maskz_compress_epi8(
+        starts, _mm512_maskz_mov_epi8(twoByte, _mm512_loadu_si512(p + 1)));
+    const auto count = static_cast<uint32_t>(__builtin_popcountll(starts));
+    const __m256i none = _mm256_set1_epi16(-1);
+    uint32_t misses = 0;
+    for (uint32_t done = 0; done < count; done += 16) {
+        const uint32_t left = count - done;
+        const auto lanes = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+        const __m512i index = _mm512_or_si512(
+            _mm512_slli_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(leads)), 8),
+            _mm512_cvtepu8_epi32(_mm512_castsi512_si128(trails)));
+        // Each lane reads two entries; the table has one past the last for the last.
+        const __m512i found =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, pairs, 2);
+        const __m256i units = _mm512_cvtepi32_epi16(found);
+        misses |= _mm256_mask_cmpeq_epi16_mask(lanes, units, none);
+        _mm256_mask_storeu_epi16(out + done, lanes, units);
+        leads = _mm512_alignr_epi32(leads, leads, 4);
+        trails = _mm512_alignr_epi32(trails, trails, 4);
+    }
+    missing = misses != 0;
+    return count;
+}
+
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) void GatherEncodeBlocks(
+    const uint16_t* codes, const ky_wchar*& in, const ky_wchar* stop, unsigned char*& out,
+    const unsigned char* outStop) {
+    constexpr std::ptrdiff_t kStep = 32;
+    const __m512i none = _mm512_set1_epi16(-1);
+    // The first byte of every code is written; the second where it is not 0 (a one-byte code).
+    constexpr uint64_t kFirstBytes = 0x5555555555555555ULL;
+    const ky_wchar* p = in;
+    unsigned char* o = out;
+    for (; stop - p >= kStep && outStop - o >= 2 * kStep; p += kStep) {
+        const __m512i units = _mm512_loadu_si512(p);
+        const __m512i low = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(units));
+        const __m512i high = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1));
+        const __m256i first = _mm512_cvtepi32_epi16(_mm512_i32gather_epi32(low, codes, 2));
+        const __m256i second = _mm512_cvtepi32_epi16(_mm512_i32gather_epi32(high, codes, 2));
+        const __m512i found = _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1);
+        if (_mm512_cmpeq_epi16_mask(found, none) != 0) break;
+        const __mmask64 keep = _mm512_test_epi8_mask(found, found) | kFirstBytes;
+        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, found));
+        o += __builtin_popcountll(keep);
+    }
+    in = p;
+    out = o;
+}
+
+#else
+
+bool DoubleByteGatherAvailable() {
+    return false;
+}
+
+uint32_t GatherDecodeCodes(const ky_wchar*, const unsigned char*, uint64_t, uint64_t, ky_wchar*,
+                           bool& missing) {
+    missing = true;
+    return 0;
+}
+
+void GatherEncodeBlocks(const uint16_t*, const ky_wchar*&, const ky_wchar*, unsigned char*&,
+                        const unsigned char*) {}
+
+#endif
+
+}  // namespace detail
+}  // namespace varnel
