@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "detect/ascii_runs.h"
+#include "encodings/wide_vector_steps.h"
 
 #if defined(VARNEL_SSE2_STEPS)
 #include <emmintrin.h>
@@ -152,10 +153,10 @@ VARNEL_HZ_BLOCK_TARGET inline HZBlockMasks ReadHZBlock(const unsigned char* p) {
 // read there; anything else (a high byte, "~~", a line continuation, a space in GB mode, an
 // empty run) takes the machine. A last tilde is left to the next step. Returns the bytes taken,
 // 0 for none, and sets `row` to the machine's state after them.
-VARNEL_HZ_BLOCK_TARGET std::ptrdiff_t HZBlockStep(const unsigned char* p, bool gb, uint32_t pairRow,
-                                                  uint32_t afterFirstRow, uint32_t& row,
-                                                  int32_t& gains) {
-    const HZBlockMasks m = ReadHZBlock(p);
+VARNEL_HZ_BLOCK_TARGET inline std::ptrdiff_t HZBlockFromMasks(const HZBlockMasks& m, bool gb,
+                                                              uint32_t pairRow,
+                                                              uint32_t afterFirstRow, uint32_t& row,
+                                                              int32_t& gains) {
     if (m.high != 0) return 0;
     const std::ptrdiff_t n = (m.tilde >> 63) != 0 ? kHZBlock - 1 : kHZBlock;
     const uint64_t inBlock = ~0ull >> (kHZBlock - n);
@@ -188,6 +189,28 @@ VARNEL_HZ_BLOCK_TARGET std::ptrdiff_t HZBlockStep(const unsigned char* p, bool g
     return n;
 }
 
+VARNEL_HZ_BLOCK_TARGET std::ptrdiff_t HZBlockStep(const unsigned char* p, bool gb, uint32_t pairRow,
+                                                  uint32_t afterFirstRow, uint32_t& row,
+                                                  int32_t& gains) {
+    return HZBlockFromMasks(ReadHZBlock(p), gb, pairRow, afterFirstRow, row, gains);
+}
+
+// The same with the masks read by AVX-512 BW, a compare each.
+__attribute__((target("avx512bw,popcnt,pclmul"))) std::ptrdiff_t HZWideBlockStep(
+    const unsigned char* p, bool gb, uint32_t pairRow, uint32_t afterFirstRow, uint32_t& row,
+    int32_t& gains) {
+    const __m512i v = _mm512_loadu_si512(p);
+    const __m512i fromFirstPairByte = _mm512_sub_epi8(v, _mm512_set1_epi8(0x21));
+    HZBlockMasks m;
+    m.high = _mm512_movepi8_mask(v);
+    m.tilde = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('~'));
+    m.open = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('{'));
+    m.close = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('}'));
+    m.first = _mm512_cmplt_epu8_mask(fromFirstPairByte, _mm512_set1_epi8(0x77 - 0x21 + 1));
+    m.second = _mm512_cmplt_epu8_mask(fromFirstPairByte, _mm512_set1_epi8(0x7E - 0x21 + 1));
+    return HZBlockFromMasks(m, gb, pairRow, afterFirstRow, row, gains);
+}
+
 #else
 
 bool HZBlocksAvailable() {
@@ -195,6 +218,11 @@ bool HZBlocksAvailable() {
 }
 
 std::ptrdiff_t HZBlockStep(const unsigned char*, bool, uint32_t, uint32_t, uint32_t&, int32_t&) {
+    return 0;
+}
+
+std::ptrdiff_t HZWideBlockStep(const unsigned char*, bool, uint32_t, uint32_t, uint32_t&,
+                               int32_t&) {
     return 0;
 }
 
@@ -310,13 +338,17 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
     int32_t gains = 0;
     // Where a block step is tried again after one that did not apply.
     const unsigned char* retry = table.BlocksApply() && HZBlocksAvailable() ? firstNew : end;
+    const bool wide = detail::Avx512BwSteps();
     for (const unsigned char* p = firstNew; p < end;) {
         if ((row == 0 || row == table.PairRow()) && p >= retry) {
             if (end - p < kHZBlock) {
                 retry = end;
             } else {
                 const std::ptrdiff_t taken =
-                    HZBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row, gains);
+                    wide ? HZWideBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row,
+                                           gains)
+                         : HZBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row,
+                                       gains);
                 p += taken;
                 if (taken != 0) continue;
                 retry = p + kHZBlock;
