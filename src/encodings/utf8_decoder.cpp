@@ -237,6 +237,12 @@ UTF8Decoder::UTF8Decoder(bool supplementary)
 
 int32_t UTF8Decoder::Decode(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd) {
+    // A short string with nothing pending is usually taken whole by the masked steps, which
+    // refuse every encoded surrogate and so need no setting.
+    if (wide_ && remaining_ == 0 && in != inEnd && inEnd - in <= kWideTail) {
+        detail::DecodeWideTail(in, inEnd, out, outEnd);
+        if (in == inEnd) return kInputExhausted;
+    }
     // Read once per call: the behavior may be changed between calls, not during one.
     strict_ = GetBehavior() != nullptr && GetBehavior()->StrictUTF8();
     for (;;) {

@@ -179,6 +179,12 @@ UTF8Encoder::UTF8Encoder(bool supplementary)
 
 int32_t UTF8Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                             unsigned char* outEnd, int32_t budget) {
+    // A short string with nothing pending is usually taken whole by the masked steps.
+    if (wide_ && pendingHigh_ == 0 && budget == EncodeBudget::kUnlimited && in != inEnd &&
+        inEnd - in < kWideTail) {
+        detail::EncodeWideTail(in, inEnd, out, outEnd, kStepRoom, supplementary_);
+        if (in == inEnd) return kInputExhausted;
+    }
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < kStepRoom) return kOutputFull;
