@@ -87,8 +87,8 @@ inline bool MayStartThreeByteBlock(const ky_wchar* p) {
 // The ASCII step of what is left after the last whole block, the same in every build.
 constexpr std::ptrdiff_t kAsciiWord = 4;
 
-// Input shorter than this goes to the wide steps' masked tail where they run; from here on
-// the whole blocks take it.
+// Input up to this long goes to the wide steps' masked tail where they run; past it the
+// whole blocks take it.
 constexpr std::ptrdiff_t kWideTail = 32;
 
 inline bool IsAsciiWord(const ky_wchar* p) {
@@ -181,7 +181,7 @@ int32_t UTF8Encoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
                             unsigned char* outEnd, int32_t budget) {
     // A short string with nothing pending is usually taken whole by the masked steps.
     if (wide_ && pendingHigh_ == 0 && budget == EncodeBudget::kUnlimited && in != inEnd &&
-        inEnd - in < kWideTail) {
+        inEnd - in <= kWideTail) {
         detail::EncodeWideTail(in, inEnd, out, outEnd, kStepRoom, supplementary_);
         if (in == inEnd) return kInputExhausted;
     }
@@ -235,7 +235,7 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     const ky_wchar* p = in;
     unsigned char* o = out;
     const bool wide = wide_;
-    if (wide && inEnd - p < kWideTail) {
+    if (wide && inEnd - p <= kWideTail) {
         // Short strings: their one or two steps are masked to the input, which costs less
         // than walking it a unit at a time.
         detail::EncodeWideTail(p, inEnd, o, outEnd, kStepRoom, supplementary);

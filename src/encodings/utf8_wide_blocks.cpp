@@ -295,11 +295,51 @@ VARNEL_WIDE_TARGET void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* in
     out = o;
 }
 
+// 17 to 32 units in one step of both halves of a load, up to the first high surrogate when
+// `supplementary` (the exact loop pairs it): the second half's bytes do not wait for the count
+// of the first's. False, with nothing written, where the step does not take them all.
+VARNEL_WIDE_TARGET inline bool EncodeShortStep(const ky_wchar*& p, const ky_wchar* inEnd,
+                                               unsigned char*& o, const unsigned char* outEnd,
+                                               std::ptrdiff_t stepRoom, bool supplementary) {
+    const std::ptrdiff_t left = inEnd - p;
+    const auto loaded = static_cast<__mmask32>(left >= 32 ? ~0u : (1u << left) - 1);
+    const __m512i units = _mm512_maskz_loadu_epi16(loaded, p);
+    if (supplementary &&
+        _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, Words(0xFC00)), Words(0xD800)) != 0)
+        return false;
+    __m512i firstBytes;
+    __m512i secondBytes;
+    const int firstWritten =
+        EncodeLanes(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(units)), 16, firstBytes);
+    const int secondWritten =
+        EncodeLanes(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1)),
+                    static_cast<int>(left - 16), secondBytes);
+    const int written = firstWritten + secondWritten;
+    if (outEnd - o < written - 1 + stepRoom) return false;
+    // The first half writes at most 48 bytes, so whole stores of both fit in 112.
+    if (outEnd - o >= 112) {
+        _mm512_storeu_si512(o, firstBytes);
+        _mm512_storeu_si512(o + firstWritten, secondBytes);
+    } else {
+        _mm512_mask_storeu_epi8(o, (uint64_t{1} << firstWritten) - 1, firstBytes);
+        _mm512_mask_storeu_epi8(o + firstWritten, (uint64_t{1} << secondWritten) - 1, secondBytes);
+    }
+    p += left;
+    o += written;
+    return true;
+}
+
 VARNEL_WIDE_TARGET void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEnd,
                                        unsigned char*& out, const unsigned char* outEnd,
                                        std::ptrdiff_t stepRoom, bool supplementary) {
     const ky_wchar* p = in;
     unsigned char* o = out;
+    if (inEnd - p > 16 && inEnd - p <= 32 &&
+        EncodeShortStep(p, inEnd, o, outEnd, stepRoom, supplementary)) {
+        in = p;
+        out = o;
+        return;
+    }
     while (p != inEnd) {
         const std::ptrdiff_t left = std::min<std::ptrdiff_t>(inEnd - p, 16);
         const auto loaded = static_cast<__mmask32>((1u << left) - 1);

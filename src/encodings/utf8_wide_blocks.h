@@ -27,14 +27,14 @@ void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*
                       const unsigned char* outEnd, bool supplementary);
 
 // The same steps over short input and the last bytes of a long one (any number left), with
-// loads and stores masked to the range: decodes while each step is sound and the room is
-// more than the step's bytes (at most 32), writing only the units it decodes.
+// loads masked to the range: decodes while each step is sound and the room is more than the
+// step's bytes (at most 64). Past the units it decodes it writes only inside the room.
 void DecodeWideTail(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                     const ky_wchar* outEnd);
 
-// Encodes up to the first high surrogate when `supplementary`, in steps of up to 16 units,
-// while the room leaves `stepRoom` bytes before each unit, as the exact loop wants; writes
-// only the bytes it encodes.
+// Encodes up to the first high surrogate when `supplementary`, in steps of up to 32 units,
+// while the room leaves `stepRoom` bytes before each unit, as the exact loop wants. Past the
+// bytes it encodes it writes only inside the room.
 void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                     const unsigned char* outEnd, std::ptrdiff_t stepRoom, bool supplementary);
 

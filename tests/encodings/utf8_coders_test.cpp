@@ -698,8 +698,12 @@ TEST(UTF8Encoder, StringsOfEveryLengthUpToTwoStepsAgreeWithUnitByUnit) {
     auto check = [&](const Units& units) {
         const std::size_t n = units.size();
         for (bool supplementary : {true, false}) {
-            for (std::size_t room : {std::size_t{6}, std::size_t{7}, n * 3 / 2 + 6, 3 * n + 5,
-                                     3 * n + 6, std::size_t{1024}}) {
+            // Around the room the whole string needs with the exact loop's six bytes for the
+            // last unit, too.
+            const std::size_t t = Encode(supplementary, units).size();
+            for (std::size_t room : {std::size_t{6}, std::size_t{7}, n * 3 / 2 + 6, t + 4, t + 5,
+                                     t + 6, 3 * n + 6, std::size_t{1024}}) {
+                if (room < 6) continue;
                 ASSERT_EQ(Encode(supplementary, units, 0, room),
                           Encode(supplementary, units, 1, room))
                     << "length " << n << " room " << room;
