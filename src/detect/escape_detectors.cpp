@@ -94,8 +94,6 @@ constexpr bool IsPairSecond(uint32_t byte) {
 }
 
 constexpr std::ptrdiff_t kHZBlock = 64;
-constexpr uint64_t kEvenBits = 0x5555555555555555ull;
-constexpr uint64_t kOddBits = ~kEvenBits;
 
 // What HZBlockStep reads of 64 bytes, one bit a byte.
 struct HZBlockMasks {
@@ -118,6 +116,9 @@ bool HZBlocksAvailable() {
 }
 
 #define VARNEL_HZ_BLOCK_TARGET __attribute__((target("popcnt,pclmul")))
+
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+constexpr uint64_t kOddBits = ~kEvenBits;
 
 // Bit i set where bits 0 to i of x hold an odd number of ones.
 VARNEL_HZ_BLOCK_TARGET inline uint64_t PrefixXor(uint64_t x) {
