@@ -1,5 +1,7 @@
 #include "detect/pair_blocks.h"
 
+#include <cstdlib>
+
 #include "detect/ascii_runs.h"
 #include "encodings/vector_steps.h"
 #include "encodings/wide_vector_steps.h"
@@ -254,6 +256,82 @@ struct HardwareCount {
     }
 };
 
+// As the SSE2 ranges, 32 bytes a comparison.
+struct Avx2Ranges {
+    int32_t count = 0;
+    bool all = false;
+    __m256i shift[ByteRanges::kMost];
+    __m256i limit[ByteRanges::kMost];
+
+    __attribute__((target("avx2"))) explicit Avx2Ranges(const ByteRanges& ranges)
+        : count(ranges.count) {
+        for (int32_t i = 0; i < count; ++i) {
+            shift[i] = _mm256_set1_epi8(static_cast<char>(0x80 - ranges.lo[i]));
+            limit[i] = _mm256_set1_epi8(static_cast<char>(ranges.hi[i] - ranges.lo[i] - 0x7F));
+            all = all || ranges.hi[i] - ranges.lo[i] == 255;
+        }
+    }
+
+    __attribute__((target("avx2"))) uint64_t Mask(__m256i low, __m256i high) const {
+        if (all) return ~0ull;
+        __m256i inLow = _mm256_setzero_si256();
+        __m256i inHigh = _mm256_setzero_si256();
+        for (int32_t i = 0; i < count; ++i) {
+            inLow =
+                _mm256_or_si256(inLow, _mm256_cmpgt_epi8(limit[i], _mm256_add_epi8(low, shift[i])));
+            inHigh = _mm256_or_si256(inHigh,
+                                     _mm256_cmpgt_epi8(limit[i], _mm256_add_epi8(high, shift[i])));
+        }
+        return static_cast<uint32_t>(_mm256_movemask_epi8(inLow)) |
+               static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(inHigh))) << 32;
+    }
+};
+
+class Avx2Classify {
+  public:
+    __attribute__((target("avx2"))) explicit Avx2Classify(const ScanPairShape& shape)
+        : leads_(shape.pairLeads),
+          trails_(shape.trails),
+          illegal_(shape.illegal),
+          others_(shape.otherLeads),
+          markedSingles_(shape.markedSingles),
+          markedTrails_(shape.markedTrails) {}
+
+    __attribute__((target("avx2"))) bool operator()(const unsigned char* p, BlockClasses& c,
+                                                    bool asciiIsPlain) const {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        if (asciiIsPlain && _mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+            c = {0, trails_.Mask(low, high), 0, 0, 0, 0};
+            return false;
+        }
+        c = {leads_.Mask(low, high),         trails_.Mask(low, high),
+             illegal_.Mask(low, high),       others_.Mask(low, high),
+             markedSingles_.Mask(low, high), markedTrails_.Mask(low, high)};
+        return true;
+    }
+
+  private:
+    Avx2Ranges leads_, trails_, illegal_, others_, markedSingles_, markedTrails_;
+};
+
+__attribute__((target("avx2,popcnt"), flatten)) const unsigned char* SettleAvx2(
+    const ScanPairShape& shape, const uint64_t* table, int markShift, bool asciiIsPlain,
+    const unsigned char* p, const unsigned char* end, uint32_t& row, PairBlockCounts& counts) {
+    const Avx2Classify classify(shape);
+    return Settle(shape, table, markShift, asciiIsPlain, p, end, row, counts, classify,
+                  HardwareCount());
+}
+
+// The AVX2 steps unless VARNEL_NO_AVX2 is set (with VARNEL_NO_AVX512, the tests take the SSE2
+// steps that way).
+bool Avx2Steps() {
+    static const bool available =
+        std::getenv("VARNEL_NO_AVX2") == nullptr &&
+        (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"));
+    return available;
+}
+
 class Avx512Classify {
   public:
     __attribute__((target("avx512bw,popcnt"))) explicit Avx512Classify(const ScanPairShape& shape)
@@ -302,6 +380,7 @@ const unsigned char* SettlePairBlocks(const ScanPairShape& shape, const uint64_t
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
     if (Avx512BwSteps())
         return SettleAvx512(shape, table, markShift, asciiIsPlain, p, end, row, counts);
+    if (Avx2Steps()) return SettleAvx2(shape, table, markShift, asciiIsPlain, p, end, row, counts);
 #endif
 #if defined(VARNEL_SSE2_STEPS)
     const Sse2Classify classify(shape);

@@ -34,10 +34,10 @@ struct ByteGrammarState {
     bool Initial() const { return row == 0 && accumulated == 0; }
 };
 
-// A set of bytes as at most four ranges, for scanners that classify a block of bytes by
+// A set of bytes as at most six ranges, for scanners that classify a block of bytes by
 // comparing it with each range's bounds.
 struct ByteRanges {
-    static constexpr int32_t kMost = 4;
+    static constexpr int32_t kMost = 6;
     int32_t count = 0;
     unsigned char lo[kMost] = {};
     unsigned char hi[kMost] = {};
