@@ -196,7 +196,7 @@ bool Written(const Unit* begin, const Unit* end, BufferConversion& result) {
 // and virtual calls cost more than the conversion. Run converts and returns true, or returns
 // false with `result` untouched when the converter must convert instead; the converter
 // then starts from the beginning, so its answers (and its handler calls) are exactly the
-// streams' own. The coders carry the converter's behavior, so they read the same settings.
+// streams' own. The coders carry the behavior in force, so they read the same settings.
 template <class From, class To>
 class DirectCoders;
 
@@ -294,7 +294,6 @@ class Entry {
     Entry(const From& from, const To& to)
         : from_(&from), to_(&to), converter_(input_, from, to), direct_(from, to) {
         converter_.SetBehavior(&behavior_);
-        direct_.SetBehavior(&behavior_);
     }
 
     bool Holds(const From& from, const To& to) const { return from_ == &from && to_ == &to; }
@@ -306,7 +305,13 @@ class Entry {
     BufferConversion Convert(const InUnit* in, std::size_t inSize, OutUnit* out,
                              std::size_t outCapacity, VarnelBehavior& behavior) {
         BufferConversion result;
-        behavior_.Arm(behavior);
+        // The coders answer nothing themselves but what DirectCoders gives in place, so they
+        // carry the behavior in force itself and read its settings without a forwarding step.
+        // Only its address is kept: it is compared with the next call's, never read after.
+        if (&behavior != directBehavior_) {
+            direct_.SetBehavior(&behavior);
+            directBehavior_ = &behavior;
+        }
         const VarnelBehavior* builtIn = detail::IsBuiltInBehavior(behavior) ? &behavior : nullptr;
         if (direct_.Run(in, inSize, out, outCapacity, builtIn, result)) return result;
         return Stream(in, inSize, out, outCapacity, behavior);
@@ -332,6 +337,7 @@ class Entry {
     ProblemNoting behavior_;
     Converter converter_;
     DirectCoders<From, To> direct_;
+    const VarnelBehavior* directBehavior_ = nullptr;
 };
 
 // The converters of one kind this thread used last, the newest first.
