@@ -382,6 +382,11 @@ void UTF8Decoder::DecodeRun(const unsigned char*& in, const unsigned char* inEnd
         while (p <= lastIn && o <= lastOut) {
             if (wide && p >= wideFrom) {
                 detail::DecodeWideBlocks(p, inEnd, o, outEnd);
+                if (inEnd - p <= kWideTail) {
+                    // The last bytes in masked steps, as a short string's.
+                    detail::DecodeWideTail(p, inEnd, o, outEnd);
+                    break;
+                }
                 if (p > lastIn || o > lastOut) break;
                 wideFrom = p + 32;
             }

@@ -135,7 +135,9 @@ VARNEL_WIDE_TARGET inline bool DecodeLastStep(const unsigned char*& p, const uns
     if (!DecodeWindow<false>(_mm512_maskz_loadu_epi8(loaded, p), window, units, starts, claimed))
         return false;
     const int written = __builtin_popcountll(starts);
-    if (outEnd - o >= kDecodeStep) {
+    if (written <= 16 && outEnd - o >= 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_castsi512_si256(units));
+    } else if (outEnd - o >= kDecodeStep) {
         _mm512_storeu_si512(o, units);
     } else {
         _mm512_mask_storeu_epi16(o, static_cast<__mmask32>((uint64_t{1} << written) - 1), units);
