@@ -120,6 +120,53 @@ VARNEL_WIDE_TARGET inline bool DecodeStep(const unsigned char*& p, ky_wchar*& o)
     return true;
 }
 
+// A step of 64 bytes of long input, with the continuation bytes after them that finish their
+// last sequence (read from the loads one and two bytes on, so 66 bytes must be readable): twice
+// the bytes of DecodeStep for one test of the whole. Writes 64 units; those past the step's are
+// scratch inside the room.
+VARNEL_WIDE_TARGET inline bool DecodeWholeStep(const unsigned char*& p, ky_wchar*& o) {
+    const __m512i b = _mm512_loadu_si512(p);
+    const uint64_t ascii = ~_mm512_movepi8_mask(b);
+    if (ascii == ~uint64_t{0}) {
+        _mm512_storeu_si512(o, Widen(b));
+        _mm512_storeu_si512(o + 32, Widen(UpperHalf(b)));
+        p += 64;
+        o += 64;
+        return true;
+    }
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const __m512i after = _mm512_loadu_si512(p + 2);
+    const __m512i contTop = Bytes(0xC0);
+    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, contTop), Bytes(0x80));
+    const uint64_t lead2 =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2));
+    const uint64_t lead3 = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0));
+    const uint64_t starts = ascii | lead2 | lead3;
+    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    if ((starts | claimed) != ~uint64_t{0} || cont != claimed) return false;
+    // The sequences that cross the end: their bytes past it must be continuation bytes.
+    const uint64_t nextCont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(next, contTop), Bytes(0x80));
+    const uint64_t afterCont =
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(after, contTop), Bytes(0x80));
+    const uint64_t needNext = (lead2 | lead3) & (uint64_t{1} << 63);
+    const uint64_t needAfter = lead3 & (uint64_t{3} << 62);
+    if ((needNext & ~nextCont) != 0 || (needAfter & ~afterCont) != 0) return false;
+    // E0 must go on with A0 or more (else overlong), ED with less (else a surrogate).
+    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
+    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
+    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
+    if (((e0 & low) | (ed & ~low)) != 0) return false;
+    const __m512i firstUnits = Assemble(b, next, after, lead2, lead3, starts);
+    const __m512i secondUnits = Assemble(UpperHalf(b), UpperHalf(next), UpperHalf(after),
+                                         lead2 >> 32, lead3 >> 32, starts >> 32);
+    const int firstCount = __builtin_popcount(static_cast<uint32_t>(starts));
+    _mm512_storeu_si512(o, firstUnits);
+    _mm512_storeu_si512(o + firstCount, secondUnits);
+    p += 64 + (needNext >> 63) + __builtin_popcountll(needAfter);
+    o += __builtin_popcountll(starts);
+    return true;
+}
+
 // A step over what is left when that is less than a whole load: the bytes past `inEnd` are
 // not read, and read as zero, so a sequence cut by the end is not whole and the window is
 // refused. Where the room holds a whole store it writes one (units past the step's are scratch
@@ -236,6 +283,7 @@ VARNEL_WIDE_TARGET void DecodeWideBlocks(const unsigned char*& in, const unsigne
     const unsigned char* p = in;
     ky_wchar* o = out;
     while (inEnd - p >= 64 && outEnd - o >= kDecodeStep) {
+        if (inEnd - p >= 66 && outEnd - o >= 2 * kDecodeStep && DecodeWholeStep(p, o)) continue;
         if (!DecodeStep(p, o)) break;
     }
     in = p;
