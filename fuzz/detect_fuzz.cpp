@@ -3,7 +3,7 @@
 // and the detecting source delivers exactly what an explicit conversion with the encoding it
 // chose does. The UTF-7 and Java decoders give the same units whole and one byte at a time,
 // the encoders the same bytes whole and one unit at a time, and UTF-7 reads back every text it
-// writes.
+// writes. Every detector scores the input whole as it does one byte at a time.
 #include <varnel/conversion/encoding_converter.h>
 #include <varnel/detect/detect.h>
 #include <varnel/encodings/java_decoder.h>
@@ -86,6 +86,29 @@ void FuzzDetection(const uint8_t* data, std::size_t size, uint8_t control) {
     varnel::InternalEncodingConverter explicitly(again, chosen,
                                                  varnel::InternalEncoding::Unicode());
     Require(Drain(explicitly) == text);
+}
+
+// Each candidate's detector scores the input the same shown it whole, where its block steps
+// read it, as shown it one byte at a time, where only its byte-by-byte rules can.
+void FuzzDetectorScores(const uint8_t* data, std::size_t size, uint8_t control) {
+    const varnel::AutoDetectEncoding& detecting =
+        varnel::AutoDetectEncodingFor(static_cast<varnel::DetectionLanguage>(control % 3));
+    for (uint32_t i = 0; i < detecting.CountCandidates(); ++i) {
+        alignas(std::max_align_t) unsigned char arena[512];
+        varnel::LinearAllocator allocator(arena, sizeof arena);
+        const varnel::ExternalEncoding& candidate = detecting.Candidate(i);
+        std::unique_ptr<varnel::ExternalEncodingDetector> whole(
+            candidate.CreateEncodingDetector(allocator));
+        std::unique_ptr<varnel::ExternalEncodingDetector> bytewise(
+            candidate.CreateEncodingDetector(allocator));
+        whole->ExamineBytes(data, data, data + size);
+        for (std::size_t at = 0; at < size; ++at)
+            bytewise->ExamineBytes(data, data + at, data + at + 1);
+        whole->EndOfInput(data, data + size);
+        bytewise->EndOfInput(data, data + size);
+        Require(whole->GetScore() == bytewise->GetScore() &&
+                whole->GetTieBreaker() == bytewise->GetTieBreaker());
+    }
 }
 
 // Units and a marker for each problem, whole into room enough for the decoders' block steps, or
@@ -190,6 +213,7 @@ void FuzzUTF7AndJava(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     FuzzDetection(data + 1, size - 1, data[0]);
+    FuzzDetectorScores(data + 1, size - 1, data[0]);
     FuzzUTF7AndJava(data + 1, size - 1);
     return 0;
 }
