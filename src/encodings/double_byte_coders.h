@@ -496,11 +496,6 @@ inline uint64_t ShiftJISLeadRangeOf64(const unsigned char* p) {
 }
 #endif
 
-// Runs of 64 bytes while at least 65 are left (a lead in the last place reads one more) and 64
-// units of room: every code's start from the high bits, then each code looked up without a
-// branch on its length. A block with a code the table has no answer for is taken again up to
-// that code, which is left in the input; a lead in the last place is taken with its trail.
-// Shift_JIS (kShiftJISLeads) finds the starts from its lead range instead.
 // The units of the codes at `starts` of the 64 bytes at `p`, one load each: true when one of
 // them is kNoFlatAnswer.
 inline bool LookUpBlock(const ky_wchar* pairs, const unsigned char* p, const CodeStarts& codes,
@@ -517,14 +512,83 @@ inline bool LookUpBlock(const ky_wchar* pairs, const unsigned char* p, const Cod
     return missing >> 16 != 0;
 }
 
-// The same through the vector step.
-inline bool GatherBlock(const ky_wchar* pairs, const unsigned char* p, const CodeStarts& codes,
-                        ky_wchar*& o) {
+// The same through the vector step, `size` bytes readable at `p`.
+inline bool GatherBlock(const ky_wchar* pairs, const unsigned char* p, std::ptrdiff_t size,
+                        const CodeStarts& codes, ky_wchar*& o) {
     bool missing = false;
-    o += GatherDecodeCodes(pairs, p, codes.starts, codes.twoByte, o, missing);
+    o += GatherDecodeCodes(pairs, p, size, codes.starts, codes.twoByte, o, missing);
     return missing;
 }
 
+// The high bit of each of the 64 bytes at `p`, bit i for byte i.
+inline uint64_t HighBitsOf64(const unsigned char* p) {
+    uint64_t high = 0;
+    for (int i = 0; i < 8; ++i)
+        high |= HighBitsOf8(LoadBytes8(p + 8 * i)) << (8 * i);
+    return high;
+}
+
+template <FlatLength kRule>
+inline CodeStarts BlockCodeStarts(const unsigned char* p, uint64_t high, bool trailFirst) {
+    return kRule == FlatLength::kShiftJISLeads
+               ? ShiftJISCodeStartsOf(ShiftJISLeadRangeOf64(p), trailFirst)
+               : CodeStartsOf(high, trailFirst);
+}
+
+// The codes at `codes.starts` of the bytes at `p` (`size` readable, 65 for a whole block),
+// written at `o`. Where the table has no answer for one, only the codes before it are
+// written, and its place is returned; nullptr when all are written.
+inline const unsigned char* DecodeBlockCodes(const ky_wchar* pairs, const unsigned char* p,
+                                             std::ptrdiff_t size, const CodeStarts& codes,
+                                             bool gather, ky_wchar*& o) {
+    ky_wchar* const blockOut = o;
+    if (!(gather ? GatherBlock(pairs, p, size, codes, o) : LookUpBlock(pairs, p, codes, o)))
+        return nullptr;
+    o = blockOut;
+    for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
+        const auto at = static_cast<uint32_t>(__builtin_ctzll(starts));
+        // A one-byte code's row holds its unit at every trail, and its next byte may be past
+        // the end.
+        const uint32_t trail = (codes.twoByte >> at & 1) != 0 ? p[at + 1] : 0;
+        if (pairs[uint32_t{p[at]} << 8 | trail] == DoubleByteDecodeTables::kNoFlatAnswer)
+            return p + at;
+        ++o;
+    }
+    return nullptr;
+}
+
+// A last block shorter than this is left to the scalar loops: for a few codes, the latency of
+// classifying and gathering is more than a few loads cost.
+constexpr std::ptrdiff_t kGatherLeast = 32;
+
+// The last bytes before `inEnd`, fewer than a whole block, as one more block (room for as
+// many units as bytes): the codes that start and end in them are decoded, a lead in the last
+// place is left for the exact loop to wait on its trail, and a code without an answer stops
+// it there, as in DecodeHighTrailRuns. Short strings are often no more than this.
+template <FlatLength kRule>
+inline void DecodeLastBlock(const ky_wchar* pairs, const unsigned char*& p,
+                            const unsigned char* inEnd, ky_wchar*& o, ky_wchar* outEnd) {
+    const std::ptrdiff_t n = inEnd - p;
+    if (n < kGatherLeast || n > 64 || outEnd - o < n) return;
+    uint64_t high = 0;
+    uint64_t leads = 0;
+    ClassifyBytes(p, n, high, leads);
+    CodeStarts codes = kRule == FlatLength::kShiftJISLeads ? ShiftJISCodeStartsOf(leads, false)
+                                                           : CodeStartsOf(high, false);
+    const uint64_t last = uint64_t{1} << (n - 1);
+    const uint64_t cut = codes.twoByte & last;
+    codes.starts &= ((last << 1) - 1) & ~cut;
+    codes.twoByte &= ~cut;
+    const unsigned char* const stop = DecodeBlockCodes(pairs, p, n, codes, true, o);
+    p = stop != nullptr ? stop : p + n - (cut != 0 ? 1 : 0);
+}
+
+// Runs of 64 bytes while at least 65 are left (a lead in the last place reads one more) and 64
+// units of room: every code's start from the high bits, then each code looked up without a
+// branch on its length. A block with a code the table has no answer for is taken again up to
+// that code, which is left in the input; a lead in the last place is taken with its trail.
+// Shift_JIS (kShiftJISLeads) finds the starts from its lead range instead. With the vector
+// steps the bytes left after the runs go as one more block.
 template <FlatLength kRule>
 inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned char*& in,
                                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
@@ -534,9 +598,7 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
     ky_wchar* o = out;
     bool trailFirst = false;
     while (inEnd - p >= 65 && outEnd - o >= 64) {
-        uint64_t high = 0;
-        for (int i = 0; i < 8; ++i)
-            high |= HighBitsOf8(LoadBytes8(p + 8 * i)) << (8 * i);
+        const uint64_t high = HighBitsOf64(p);
         if (high == 0 && t.asciiIdentity && !trailFirst) {
             for (int i = 0; i < 64; ++i)
                 o[i] = p[i];
@@ -544,28 +606,19 @@ inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned 
             p += 64;
             continue;
         }
-        const CodeStarts codes = kRule == FlatLength::kShiftJISLeads
-                                     ? ShiftJISCodeStartsOf(ShiftJISLeadRangeOf64(p), trailFirst)
-                                     : CodeStartsOf(high, trailFirst);
-        ky_wchar* const blockOut = o;
-        if (gather ? GatherBlock(pairs, p, codes, o) : LookUpBlock(pairs, p, codes, o)) {
-            o = blockOut;
-            for (uint64_t starts = codes.starts; starts != 0; starts &= starts - 1) {
-                const unsigned char* const code =
-                    p + static_cast<uint32_t>(__builtin_ctzll(starts));
-                if (pairs[code[0] << 8 | code[1]] == DoubleByteDecodeTables::kNoFlatAnswer) {
-                    in = code;
-                    out = o;
-                    return;
-                }
-                ++o;
-            }
+        const CodeStarts codes = BlockCodeStarts<kRule>(p, high, trailFirst);
+        if (const unsigned char* stop = DecodeBlockCodes(pairs, p, 65, codes, gather, o)) {
+            in = stop;
+            out = o;
+            return;
         }
         p += 64;
         trailFirst = codes.trailLast;
     }
     // A lead in the last place was decoded with its trail, the first byte here.
-    in = p + (trailFirst ? 1 : 0);
+    if (trailFirst) ++p;
+    if (gather) DecodeLastBlock<kRule>(pairs, p, inEnd, o, outEnd);
+    in = p;
     out = o;
 }
 
@@ -598,6 +651,9 @@ void DecodeFlatBy(const DoubleByteDecodeTables& t, const unsigned char*& in,
         }
         if (o != stepsEnd) break;
     }
+    // A last byte that is a code alone: its row holds the unit at every trail. Strings often
+    // end in one (a full stop, a newline), which would otherwise take the exact loop.
+    if (!stopped && inEnd - p == 1 && o != outEnd && length[*p] == 1) *o++ = pairs[*p++ << 8];
     in = p;
     out = o;
 }

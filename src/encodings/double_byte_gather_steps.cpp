@@ -22,13 +22,32 @@ bool DoubleByteGatherAvailable() {
     return available;
 }
 
+namespace {
+
+// The first `size` of 64 bytes.
+uint64_t Within(std::ptrdiff_t size) {
+    return size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+}
+
+}  // namespace
+
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) void ClassifyBytes(
+    const unsigned char* p, std::ptrdiff_t size, uint64_t& high, uint64_t& shiftJISLeads) {
+    const __m512i bytes = _mm512_maskz_loadu_epi8(Within(size), p);
+    high = _mm512_movepi8_mask(bytes);
+    // (byte ^ 0x20) - 0xA1 below 0x3C, as the scalar length rule has it; 0 is not a lead.
+    const __m512i offset = _mm512_sub_epi8(_mm512_xor_si512(bytes, _mm512_set1_epi8(0x20)),
+                                           _mm512_set1_epi8(static_cast<char>(0xA1)));
+    shiftJISLeads = _mm512_cmplt_epu8_mask(offset, _mm512_set1_epi8(0x3C));
+}
+
 __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t GatherDecodeCodes(
-    const ky_wchar* pairs, const unsigned char* p, uint64_t starts, uint64_t twoByte, ky_wchar* out,
-    bool& missing) {
+    const ky_wchar* pairs, const unsigned char* p, std::ptrdiff_t size, uint64_t starts,
+    uint64_t twoByte, ky_wchar* out, bool& missing) {
     // The first and second byte of every code, packed to the low lanes in order.
-    __m512i leads = _mm512_maskz_compress_epi8(starts, _mm512_loadu_si512(p));
+    __m512i leads = _mm512_maskz_compress_epi8(starts, _mm512_maskz_loadu_epi8(Within(size), p));
     __m512i trails = _mm512_maskz_compress_epi8(
-        starts, _mm512_maskz_mov_epi8(twoByte, _mm512_loadu_si512(p + 1)));
+        starts, _mm512_maskz_loadu_epi8(twoByte & Within(size - 1), p + 1));
     const auto count = static_cast<uint32_t>(__builtin_popcountll(starts));
     const __m256i none = _mm256_set1_epi16(-1);
     uint32_t misses = 0;
@@ -82,8 +101,13 @@ bool DoubleByteGatherAvailable() {
     return false;
 }
 
-uint32_t GatherDecodeCodes(const ky_wchar*, const unsigned char*, uint64_t, uint64_t, ky_wchar*,
-                           bool& missing) {
+void ClassifyBytes(const unsigned char*, std::ptrdiff_t, uint64_t& high, uint64_t& shiftJISLeads) {
+    high = 0;
+    shiftJISLeads = 0;
+}
+
+uint32_t GatherDecodeCodes(const ky_wchar*, const unsigned char*, std::ptrdiff_t, uint64_t,
+                           uint64_t, ky_wchar*, bool& missing) {
     missing = true;
     return 0;
 }

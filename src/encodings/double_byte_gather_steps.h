@@ -16,13 +16,18 @@ namespace detail {
 // True when the CPU runs the steps below (and VARNEL_NO_AVX512 is not set).
 bool DoubleByteGatherAvailable();
 
-// Looks up the code starting at every set bit of `starts` (64 bytes at `p`, 65 readable) in
-// `pairs` (65537 entries, indexed by a byte and the one after it, or 0 after a one-byte code:
-// the starts not in `twoByte`) and writes the units in order at `out` (room for 64), nothing
-// past them. Returns the units written; `missing` is set
+// The high bits of the first `size` (up to 64) bytes at `p`, and which of them are Shift_JIS
+// lead bytes (0x81-0x9F, 0xE0-0xFC); bit i for byte i, 0 past `size`.
+void ClassifyBytes(const unsigned char* p, std::ptrdiff_t size, uint64_t& high,
+                   uint64_t& shiftJISLeads);
+
+// Looks up the code starting at every set bit of `starts` (of the bytes at `p`, `size` of them
+// readable, 65 for a whole block) in `pairs` (65537 entries, indexed by a byte and the one after
+// it, or 0 after a one-byte code: the starts not in `twoByte`) and writes the units in order at
+// `out` (room for one a start), nothing past them. Returns the units written; `missing` is set
 // when one of them is 0xFFFF, the table's mark of a code without an answer.
-uint32_t GatherDecodeCodes(const ky_wchar* pairs, const unsigned char* p, uint64_t starts,
-                           uint64_t twoByte, ky_wchar* out, bool& missing);
+uint32_t GatherDecodeCodes(const ky_wchar* pairs, const unsigned char* p, std::ptrdiff_t size,
+                           uint64_t starts, uint64_t twoByte, ky_wchar* out, bool& missing);
 
 // Steps of 32 units through `codes` (65537 entries: one or two bytes in writing order, the
 // first in the low 8 bits, 0xFFFF for no one- or two-byte code), while 32 units are left before

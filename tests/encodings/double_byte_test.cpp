@@ -196,6 +196,33 @@ TEST(DoubleByte, EveryCodeAndUnitInEveryPlaceOfABlock) {
     }
 }
 
+// A short string is decoded as one last block where the CPU has the vector steps: every
+// length up to past two blocks, from a few starting places, of text that mixes one- and
+// two-byte codes with broken and unmapped ones, gives what a byte at a time gives, whether it
+// ends on a whole code, inside one or on a bad byte.
+TEST(DoubleByte, EveryLengthOfAShortStringAsOneConversion) {
+    std::mt19937 random(29);
+    for (const Fixture& f : All()) {
+        const TableDrivenEncoding& e = Table(f.encoding());
+        const auto sequences = Sequences(e.Grammar());
+        Bytes text;
+        while (text.size() < 200) {
+            const Bytes& seq = sequences[random() % sequences.size()].first;
+            text.insert(text.end(), seq.begin(), seq.end());
+            if (random() % 4 == 0)
+                text.push_back(static_cast<unsigned char>(0x20 + random() % 0x60));
+            if (random() % 41 == 0) text.push_back(static_cast<unsigned char>(random()));
+        }
+        for (std::size_t from = 0; from < 4; ++from) {
+            for (std::size_t length = 0; from + length <= 140; ++length) {
+                const Bytes piece(text.begin() + from, text.begin() + from + length);
+                ASSERT_EQ(test::Decode(e, piece, 0, length + 1), test::Decode(e, piece, 1))
+                    << f.name << " " << test::ByteDump(piece);
+            }
+        }
+    }
+}
+
 // The flat loops take blocks of codes at a time and must hand a block with anything they
 // cannot answer back to the exact loop at the right place: a run of two-byte codes with a
 // one-byte code, a broken pair or an unencodable unit at every place of it gives what a byte or
