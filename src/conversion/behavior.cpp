@@ -4,6 +4,8 @@
 
 #include <varnel/encoding/external_encoding.h>
 
+#include "conversion/built_in_behavior.h"
+
 namespace varnel {
 namespace {
 
@@ -18,6 +20,9 @@ char* CopyOf(const char* text) {
     std::memcpy(copy, text, size);
     return copy;
 }
+
+// Whether the installed default behavior is the built-in class itself; set with it.
+bool gDefaultIsBuiltIn = true;
 
 }  // namespace
 
@@ -143,7 +148,12 @@ VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior& behavior) {
 VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior* behavior) {
     VarnelBehavior* previous = GetDefaultBehavior();
     gGlobalDefaultBehavior = behavior;
+    gDefaultIsBuiltIn = behavior == nullptr || detail::IsBuiltInBehavior(*behavior);
     return previous;
+}
+
+detail::DefaultBehaviorState detail::CurrentDefaultBehavior() {
+    return {VarnelBehavior::GetDefaultBehavior(), gDefaultIsBuiltIn};
 }
 
 }  // namespace varnel

@@ -24,6 +24,15 @@ inline bool IsBuiltInBehavior(const VarnelBehavior& behavior) {
     return typeid(behavior) == typeid(VarnelBehavior);
 }
 
+// The default behavior in force and whether it is the built-in class itself. The answer is
+// worked out when the behavior is installed, not on every conversion: a short conversion
+// would otherwise spend a chain of dependent loads on the type test.
+struct DefaultBehaviorState {
+    VarnelBehavior* behavior;
+    bool builtIn;
+};
+DefaultBehaviorState CurrentDefaultBehavior();
+
 // A behavior of the library's own that hands every problem to another one and notes that a
 // problem was met (ConvertBuffer's). When the other one is the built-in behavior, the streams
 // answer in place for it too, and note the problem here instead of building its record.

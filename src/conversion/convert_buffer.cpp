@@ -299,11 +299,12 @@ class Entry {
     bool Holds(const From& from, const To& to) const { return from_ == &from && to_ == &to; }
     bool busy = false;
 
-    // Converts the string, its problems going to `behavior`: straight with the coders when
-    // they can, else through the converter from the start.
+    // Converts the string, its problems going to the default behavior in `state`: straight with the
+    // coders when they can, else through the converter from the start.
     template <class OutUnit>
     BufferConversion Convert(const InUnit* in, std::size_t inSize, OutUnit* out,
-                             std::size_t outCapacity, VarnelBehavior& behavior) {
+                             std::size_t outCapacity, detail::DefaultBehaviorState state) {
+        VarnelBehavior& behavior = *state.behavior;
         BufferConversion result;
         // The coders answer nothing themselves but what DirectCoders gives in place, so they
         // carry the behavior in force itself and read its settings without a forwarding step.
@@ -312,7 +313,7 @@ class Entry {
             direct_.SetBehavior(&behavior);
             directBehavior_ = &behavior;
         }
-        const VarnelBehavior* builtIn = detail::IsBuiltInBehavior(behavior) ? &behavior : nullptr;
+        const VarnelBehavior* builtIn = state.builtIn ? &behavior : nullptr;
         if (direct_.Run(in, inSize, out, outCapacity, builtIn, result)) return result;
         return Stream(in, inSize, out, outCapacity, behavior);
     }
@@ -398,7 +399,7 @@ template <class EntryType, class From, class To, class InUnit, class OutUnit>
         entry = own.get();
     }
     const InUse inUse(entry->busy);
-    return entry->Convert(in, inSize, out, outCapacity, *VarnelBehavior::GetDefaultBehavior());
+    return entry->Convert(in, inSize, out, outCapacity, detail::CurrentDefaultBehavior());
 }
 
 template <class Converter, class From, class To, class InUnit, class OutUnit>
@@ -411,7 +412,7 @@ BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size
     if (entry == nullptr || !entry->Holds(from, to) || entry->busy)
         return RunElsewhere(recent, from, to, in, inSize, out, outCapacity);
     const InUse inUse(entry->busy);
-    return entry->Convert(in, inSize, out, outCapacity, *VarnelBehavior::GetDefaultBehavior());
+    return entry->Convert(in, inSize, out, outCapacity, detail::CurrentDefaultBehavior());
 }
 
 }  // namespace

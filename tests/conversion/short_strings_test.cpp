@@ -168,5 +168,35 @@ TEST(ConvertBufferShortStrings, EveryPrefixInEveryRoomUnderChangingSettings) {
     VarnelBehavior::SetDefaultBehavior(was);
 }
 
+// Whether the default behavior answers in place is worked out when it is installed: each
+// install, back and forth, takes effect at the next call.
+TEST(ConvertBufferShortStrings, EachInstalledDefaultIsAskedFromTheNextCall) {
+    const ExternalEncoding& latin2 = *ExternalEncoding::Lookup("ISO-8859-2");
+    const unsigned char text[] = {'a', 0xB1, 'b'};
+    ky_wchar out[8] = {};
+    VarnelBehavior* const was = VarnelBehavior::GetDefaultBehavior();
+    Noting noting;
+    VarnelBehavior builtIn;
+    VarnelBehavior* const asNoting = &noting;
+    VarnelBehavior* const installs[] = {asNoting, nullptr, asNoting, &builtIn, asNoting};
+    for (VarnelBehavior* installed : installs) {
+        VarnelBehavior::SetDefaultBehavior(installed);
+        noting.met = false;
+        const BufferConversion result =
+            ConvertBuffer(latin2, InternalEncoding::Unicode(), text, sizeof text, out, 8);
+        EXPECT_EQ(result.written, 3u);
+        EXPECT_FALSE(result.problem);
+        EXPECT_FALSE(noting.met);
+        const unsigned char bad[] = {'a', 0x81, 'b'};
+        const BufferConversion broken =
+            ConvertBuffer(*ExternalEncoding::Lookup("cp1252"), InternalEncoding::Unicode(), bad,
+                          sizeof bad, out, 8);
+        EXPECT_TRUE(broken.problem);
+        EXPECT_EQ(out[1], 0xFFFD);
+        EXPECT_EQ(noting.met, installed == asNoting);
+    }
+    VarnelBehavior::SetDefaultBehavior(was);
+}
+
 }  // namespace
 }  // namespace varnel
