@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "detect/wide_scans.h"
 #include "encodings/vector_steps.h"
 
 #if defined(VARNEL_SSE2_STEPS)
@@ -88,7 +89,7 @@ inline const unsigned char* SkipAsciiExcept(const unsigned char* p, const unsign
 
 // How many bytes of [p, end) have the high bit set.
 inline int32_t CountHighBytes(const unsigned char* p, const unsigned char* end) {
-    int32_t count = 0;
+    int32_t count = CountHighBytesWide(p, end);
 #if defined(VARNEL_SSE2_STEPS)
     // Bytes with the high bit set are negative: each compare adds 1 to its lane's count,
     // which is summed before it can reach 256.

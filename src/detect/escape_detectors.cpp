@@ -315,9 +315,9 @@ class HZDetectionTable {
 
 void ISO2022JPDetector::ExamineBytes(const unsigned char* bufferStart,
                                      const unsigned char* firstNew, const unsigned char* end) {
-    int32_t designations = 0;
-    const unsigned char* p =
-        CountJPDesignationBlocks(FirstSequenceStart(bufferStart, firstNew, 3), end, designations);
+    const unsigned char* p = FirstSequenceStart(bufferStart, firstNew, 3);
+    int32_t designations = detail::CountJPDesignationsWide(p, end);
+    p = CountJPDesignationBlocks(p, end, designations);
     score += designations + CountSequences(p, end, 3, IsJPDesignation);
     score -= detail::CountHighBytes(firstNew, end);
 }
