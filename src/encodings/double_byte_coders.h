@@ -762,6 +762,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
                                             static_cast<uint32_t>(oneByte))) {
                 NoteSubstituted();
             }
+            if (in == inEnd) return kInputExhausted;
             // The unit the flat loop stopped at and a few after it take the exact loop, which
             // may substitute and go on; then the flat loop takes over again.
             const ky_wchar* const stretchEnd = in + std::min(inEnd - in, kExactStretch);
