@@ -71,11 +71,13 @@ __attribute__((target("avx512bw,avx512vbmi"))) inline int32_t WalkBlock(const __
     __m512i next =
         _mm512_add_epi8(positions, _mm512_permutexvar_epi8(tops, _mm512_load_si512(kJumps.jumps)));
     __m512i cost = _mm512_mask_blend_epi8(continuation, Bytes(-1), Bytes(1));
+    // Positions past the block (64 to 73) stay where they are and cost nothing more: the look-ups
+    // index 128 entries, the upper 64 of which are those positions themselves and no cost.
+    const __m512i beyond = _mm512_add_epi8(positions, Bytes(64));
+    const __m512i none = _mm512_setzero_si512();
     for (int round = 0; round < kRounds; ++round) {
-        // Positions past the block stay where they are and cost nothing more.
-        const __mmask64 inside = _mm512_cmplt_epu8_mask(next, Bytes(64));
-        cost = _mm512_add_epi8(cost, _mm512_maskz_permutexvar_epi8(inside, next, cost));
-        next = _mm512_mask_permutexvar_epi8(next, inside, next, next);
+        cost = _mm512_add_epi8(cost, _mm512_permutex2var_epi8(cost, next, none));
+        next = _mm512_permutex2var_epi8(next, next, beyond);
     }
     const __m512i entry = Bytes(static_cast<int>(owed));
     const int32_t starts = static_cast<signed char>(
