@@ -67,7 +67,9 @@ VARNEL_WIDE_TARGET inline __m512i UpperHalf(__m512i v) {
 // The units of the sequences that start in `window` (a mask of the first bytes of the 64 in
 // `b`, at most 32) and the continuation bytes after it that finish the last of them, compressed
 // into `units`; false when the window has anything the exact loop must judge. `starts` and
-// `claimed` name the bytes that begin a sequence and the ones that continue one.
+// `claimed` name the bytes that begin a sequence and the ones that continue one. With
+// `kAsciiFirst` an all-ASCII window is taken before anything else: in long text such windows
+// come in runs and the branch pays, where short mixed strings would mispredict it.
 template <bool kAsciiFirst>
 VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i& units,
                                             uint64_t& starts, uint64_t& claimed) {

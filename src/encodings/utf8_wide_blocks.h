@@ -1,5 +1,5 @@
 // UTF-8 to and from UTF-16 in 512-bit steps, for CPUs with AVX-512 VBMI2: blocks that mix
-// ASCII with two- and three-byte sequences in any order, 32 bytes or 16 units a step. Each
+// ASCII with two- and three-byte sequences in any order, 32 or 64 bytes or 16 units a step. Each
 // step either takes its whole block or, at the first thing it does not take (a four-byte
 // sequence or surrogate pair, anything ill-formed or overlong, an encoded surrogate), leaves
 // the rest to the exact loops and returns. The bytes and units are those of the exact loops.
@@ -13,10 +13,11 @@ namespace detail {
 // True when the CPU runs the steps below (and VARNEL_NO_AVX512 is not set).
 bool Utf8WideBlocksAvailable();
 
-// Decodes steps of 32 bytes (and the continuation bytes of a sequence that crosses the end of
-// the step) while at least 64 bytes are left before `inEnd` and 32 units of room before
-// `outEnd`, each step only when all its sequences are whole, well formed, of their shortest
-// form and not surrogates; stops before the first step that is not.
+// Decodes steps of 64 bytes where 66 are left and 64 units of room, else 32 (and the
+// continuation bytes of a sequence that crosses the end of the step), while at least 64 bytes
+// are left before `inEnd` and 32 units of room before `outEnd`, each step only when all its
+// sequences are whole, well formed, of their shortest form and not surrogates; stops before the
+// first step that is not.
 void DecodeWideBlocks(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                       const ky_wchar* outEnd);
 
