@@ -347,6 +347,40 @@ VARNEL_WIDE_TARGET void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* in
     out = o;
 }
 
+// Up to 32 units that all take one or two bytes (Latin, Greek, Cyrillic, Hebrew, Arabic text)
+// in one step over 16-bit lanes, which hold both bytes of each: half the lanes and work of
+// the three-byte form. False, with nothing written, for any unit of three bytes (surrogates
+// among them) or a room short of the exact loop's.
+VARNEL_WIDE_TARGET inline bool EncodeTwoByteStep(const ky_wchar*& p, const ky_wchar* inEnd,
+                                                 unsigned char*& o, const unsigned char* outEnd,
+                                                 std::ptrdiff_t stepRoom) {
+    const std::ptrdiff_t left = inEnd - p;
+    const auto loaded = static_cast<__mmask32>(left >= 32 ? ~0u : (1u << left) - 1);
+    const __m512i units = _mm512_maskz_loadu_epi16(loaded, p);
+    if (_mm512_cmpge_epu16_mask(units, Words(0x800)) != 0) return false;
+    const __mmask32 two = _mm512_cmpge_epu16_mask(units, Words(0x80));
+    const __m512i lead = _mm512_or_si512(_mm512_srli_epi16(units, 6), Words(0xC0));
+    const __m512i last = _mm512_or_si512(_mm512_and_si512(units, Words(0x3F)), Words(0x80));
+    const __m512i mixed =
+        _mm512_mask_mov_epi16(units, two, _mm512_or_si512(lead, _mm512_slli_epi16(last, 8)));
+    // The top bit of each byte a lane writes, for the compressing mask.
+    const __m512i used =
+        _mm512_maskz_mov_epi16(loaded, _mm512_mask_mov_epi16(Words(0x80), two, Words(0x8080)));
+    const uint64_t keep = _mm512_movepi8_mask(used);
+    const int written = __builtin_popcountll(keep);
+    if (outEnd - o < written - 1 + stepRoom) return false;
+    const __m512i bytes = _mm512_maskz_compress_epi8(keep, mixed);
+    if (outEnd - o >= 64) {
+        _mm512_storeu_si512(o, bytes);
+    } else {
+        _mm512_mask_storeu_epi8(o, written == 64 ? ~uint64_t{0} : (uint64_t{1} << written) - 1,
+                                bytes);
+    }
+    p += left;
+    o += written;
+    return true;
+}
+
 // 17 to 32 units in one step of both halves of a load, up to the first high surrogate when
 // `supplementary` (the exact loop pairs it): the second half's bytes do not wait for the count
 // of the first's. False, with nothing written, where the step does not take them all.
@@ -386,8 +420,11 @@ VARNEL_WIDE_TARGET void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEn
                                        std::ptrdiff_t stepRoom, bool supplementary) {
     const ky_wchar* p = in;
     unsigned char* o = out;
+    // Past 16 units a string is seldom without a unit of three bytes in text that has them,
+    // so the choice of step below is one the processor predicts; below, it often is not.
     if (inEnd - p > 16 && inEnd - p <= 32 &&
-        EncodeShortStep(p, inEnd, o, outEnd, stepRoom, supplementary)) {
+        (EncodeTwoByteStep(p, inEnd, o, outEnd, stepRoom) ||
+         EncodeShortStep(p, inEnd, o, outEnd, stepRoom, supplementary))) {
         in = p;
         out = o;
         return;
