@@ -692,9 +692,14 @@ TEST(UTF8Decoder, StringsOfEveryLengthUpToALoadAgreeWithByteByByte) {
 
 // The encoder's strings up to a little past two masked steps of 16 units the same way.
 TEST(UTF8Encoder, StringsOfEveryLengthUpToTwoStepsAgreeWithUnitByUnit) {
-    const Units text = {0x3042, 0x4E2D, 0x61, 0xE9, 0x0436, 0x30AB, 0x20,  0x05D0,
-                        0x2E,   0xFF5E, 0x7F, 0x80, 0x07FF, 0x0800, 0xFFFF};
-    const Units odd[] = {{0xD83D, 0xDE00}, {0xD800}, {0xDBFF, 0x61}, {0xDC00}, {0xDFFF, 0xD800}};
+    // Text with units of three bytes, and text of one- and two-byte units only (Latin,
+    // Cyrillic, Hebrew, Arabic), which the steps take another way.
+    const Units texts[] = {
+        {0x3042, 0x4E2D, 0x61, 0xE9, 0x0436, 0x30AB, 0x20, 0x05D0, 0x2E, 0xFF5E, 0x7F, 0x80, 0x07FF,
+         0x0800, 0xFFFF},
+        {0x61, 0xE9, 0x0436, 0x20, 0x05D0, 0x2E, 0x07FF, 0x7F, 0x80, 0x0627, 0x00}};
+    const Units odd[] = {{0xD83D, 0xDE00}, {0xD800}, {0xDBFF, 0x61}, {0xDC00},
+                         {0xDFFF, 0xD800}, {0x0800}, {0xFFFF}};
     auto check = [&](const Units& units) {
         const std::size_t n = units.size();
         for (bool supplementary : {true, false}) {
@@ -716,19 +721,21 @@ TEST(UTF8Encoder, StringsOfEveryLengthUpToTwoStepsAgreeWithUnitByUnit) {
         }
     };
     constexpr std::size_t kLongest = 40;
-    Units cycle;
-    while (cycle.size() < 2 * kLongest)
-        cycle.insert(cycle.end(), text.begin(), text.end());
-    for (std::size_t length = 0; length <= kLongest; ++length) {
-        for (std::size_t offset = 0; offset < text.size(); ++offset)
-            check(Units(cycle.begin() + offset, cycle.begin() + offset + length));
-    }
-    for (const Units& o : odd) {
+    for (const Units& text : texts) {
+        Units cycle;
+        while (cycle.size() < 2 * kLongest)
+            cycle.insert(cycle.end(), text.begin(), text.end());
         for (std::size_t length = 0; length <= kLongest; ++length) {
-            for (std::size_t at = 0; at <= length; ++at) {
-                Units units(cycle.begin(), cycle.begin() + length);
-                units.insert(units.begin() + at, o.begin(), o.end());
-                check(units);
+            for (std::size_t offset = 0; offset < text.size(); ++offset)
+                check(Units(cycle.begin() + offset, cycle.begin() + offset + length));
+        }
+        for (const Units& o : odd) {
+            for (std::size_t length = 0; length <= kLongest; ++length) {
+                for (std::size_t at = 0; at <= length; ++at) {
+                    Units units(cycle.begin(), cycle.begin() + length);
+                    units.insert(units.begin() + at, o.begin(), o.end());
+                    check(units);
+                }
             }
         }
     }
