@@ -469,6 +469,19 @@ inline CodeStarts ShiftJISCodeStartsOf(uint64_t leadRange, bool trailFirst) {
     return {~(leads << 1 | static_cast<uint64_t>(trailFirst)), leads, (leads >> 63) != 0};
 }
 
+// ReplaceBlock through the vector steps: where two-byte codes start is the alternate places of
+// each run of places where a lead is followed by a trail, from the run's first, found for the
+// block at once; the codes are then gathered.
+inline bool ReplaceBlockGathered(const ReplacingDecodeTable& t, const unsigned char*& in,
+                                 ky_wchar*& out) {
+    const uint64_t leads = LeadsOfRuns(PairPlaces(t.lead, t.trail, in));
+    bool replaced = false;
+    out += GatherReplacedCodes(t.pairs.data(), ReplacingDecodeTable::kReplaced, in, ~(leads << 1),
+                               out, replaced);
+    in += 64 + (leads >> 63);
+    return replaced;
+}
+
 // The bytes of the 64 at `p` in the Shift_JIS lead range, bit i for byte i.
 #if defined(VARNEL_SSE2_STEPS)
 inline uint64_t ShiftJISLeadRangeOf64(const unsigned char* p) {
@@ -714,7 +727,10 @@ class DoubleByteDecoder final : public TableDecoderBase {
         const ReplacingDecodeTable& table = ReplacingDecodeTableOf(encoding_);
         for (;;) {
             if (table.separable && inEnd - in > 64 && outEnd - out >= 64) {
-                if (!ReplaceBlock(table, in, out)) return false;
+                const bool replaced = DoubleByteGatherAvailable()
+                                          ? ReplaceBlockGathered(table, in, out)
+                                          : ReplaceBlock(table, in, out);
+                if (!replaced) return false;
                 NoteReplacedProblem();
                 continue;
             }

@@ -70,6 +70,52 @@ __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t Gat
     return count;
 }
 
+namespace {
+
+// `table[byte]` for each of 64 bytes: four 64-byte quarters, two picked by the top bit and
+// permuted by the low seven.
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) __m512i LookUp256(
+    const uint8_t* table, __m512i bytes) {
+    const __m512i low =
+        _mm512_permutex2var_epi8(_mm512_loadu_si512(table), bytes, _mm512_loadu_si512(table + 64));
+    const __m512i high = _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 128), bytes,
+                                                  _mm512_loadu_si512(table + 192));
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
+}
+
+}  // namespace
+
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint64_t PairPlaces(
+    const uint8_t* lead, const uint8_t* trail, const unsigned char* p) {
+    return _mm512_test_epi8_mask(LookUp256(lead, _mm512_loadu_si512(p)),
+                                 LookUp256(trail, _mm512_loadu_si512(p + 1)));
+}
+
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t GatherReplacedCodes(
+    const uint32_t* pairs, uint32_t replacedBit, const unsigned char* p, uint64_t starts,
+    ky_wchar* out, bool& replaced) {
+    __m512i leads = _mm512_maskz_compress_epi8(starts, _mm512_loadu_si512(p));
+    __m512i trails = _mm512_maskz_compress_epi8(starts, _mm512_loadu_si512(p + 1));
+    const auto count = static_cast<uint32_t>(__builtin_popcountll(starts));
+    const __m512i bit = _mm512_set1_epi32(static_cast<int>(replacedBit));
+    uint32_t marked = 0;
+    for (uint32_t done = 0; done < count; done += 16) {
+        const uint32_t left = count - done;
+        const auto lanes = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+        const __m512i index = _mm512_or_si512(
+            _mm512_slli_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(leads)), 8),
+            _mm512_cvtepu8_epi32(_mm512_castsi512_si128(trails)));
+        const __m512i found =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, pairs, 4);
+        marked |= _mm512_mask_test_epi32_mask(lanes, found, bit);
+        _mm256_mask_storeu_epi16(out + done, lanes, _mm512_cvtepi32_epi16(found));
+        leads = _mm512_alignr_epi32(leads, leads, 4);
+        trails = _mm512_alignr_epi32(trails, trails, 4);
+    }
+    replaced = marked != 0;
+    return count;
+}
+
 __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) void GatherEncodeBlocks(
     const uint16_t* codes, const ky_wchar*& in, const ky_wchar* stop, unsigned char*& out,
     const unsigned char* outStop) {
@@ -109,6 +155,16 @@ void ClassifyBytes(const unsigned char*, std::ptrdiff_t, uint64_t& high, uint64_
 uint32_t GatherDecodeCodes(const ky_wchar*, const unsigned char*, std::ptrdiff_t, uint64_t,
                            uint64_t, ky_wchar*, bool& missing) {
     missing = true;
+    return 0;
+}
+
+uint64_t PairPlaces(const uint8_t*, const uint8_t*, const unsigned char*) {
+    return 0;
+}
+
+uint32_t GatherReplacedCodes(const uint32_t*, uint32_t, const unsigned char*, uint64_t, ky_wchar*,
+                             bool& replaced) {
+    replaced = false;
     return 0;
 }
 

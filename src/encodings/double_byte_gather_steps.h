@@ -29,6 +29,16 @@ void ClassifyBytes(const unsigned char* p, std::ptrdiff_t size, uint64_t& high,
 uint32_t GatherDecodeCodes(const ky_wchar* pairs, const unsigned char* p, std::ptrdiff_t size,
                            uint64_t starts, uint64_t twoByte, ky_wchar* out, bool& missing);
 
+// The places of the 64 bytes at `p` (65 readable) where a byte that `lead` marks with 1 is
+// followed by one that `trail` marks with 1 (256 entries each), bit i for byte i.
+uint64_t PairPlaces(const uint8_t* lead, const uint8_t* trail, const unsigned char* p);
+
+// As GatherDecodeCodes over a table of 32-bit entries, each with its unit in the low 16 bits
+// and `replacedBit` set for a replacement, a whole block readable: `replaced` is set when one
+// of the codes has it.
+uint32_t GatherReplacedCodes(const uint32_t* pairs, uint32_t replacedBit, const unsigned char* p,
+                             uint64_t starts, ky_wchar* out, bool& replaced);
+
 // Steps of 32 units through `codes` (65537 entries: one or two bytes in writing order, the
 // first in the low 8 bits, 0xFFFF for no one- or two-byte code), while 32 units are left before
 // `stop` and 64 bytes of room before `outStop`; stops before a step with a unit of 0xFFFF,

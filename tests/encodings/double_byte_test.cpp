@@ -223,6 +223,26 @@ TEST(DoubleByte, EveryLengthOfAShortStringAsOneConversion) {
     }
 }
 
+// Bad input is replaced a block of 64 bytes at a time (its codes gathered where the CPU has
+// the vector steps): every byte pair, at both parities and in places that move through the
+// blocks, decodes under the default behavior as it does a byte per range.
+TEST(DoubleByte, EveryBytePairInABadRunAsAByteAtATime) {
+    Bytes all;
+    for (uint32_t pair = 0; pair < 0x10000; ++pair) {
+        all.push_back(static_cast<unsigned char>(pair >> 8));
+        all.push_back(static_cast<unsigned char>(pair));
+    }
+    for (const Fixture& f : All()) {
+        const ExternalEncoding& e = f.encoding();
+        for (std::size_t shift = 0; shift < 3; ++shift) {
+            const Bytes bytes(all.begin() + static_cast<std::ptrdiff_t>(shift), all.end());
+            ASSERT_EQ(testing::DecodeThroughSource(e, bytes, 0),
+                      testing::DecodeThroughSource(e, bytes, 1))
+                << f.name << " from byte " << shift;
+        }
+    }
+}
+
 // The flat loops take blocks of codes at a time and must hand a block with anything they
 // cannot answer back to the exact loop at the right place: a run of two-byte codes with a
 // one-byte code, a broken pair or an unencodable unit at every place of it gives what a byte or
