@@ -18,12 +18,14 @@ namespace varnel {
 namespace detail {
 
 bool Utf8WideBlocksAvailable() {
-    return Avx512Vbmi2Steps();
+    // The steps of short strings work on 128- and 256-bit registers too.
+    static const bool available = Avx512Vbmi2Steps() && __builtin_cpu_supports("avx512vl");
+    return available;
 }
 
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
 
-#define VARNEL_WIDE_TARGET __attribute__((target("avx512bw,avx512vbmi,avx512vbmi2")))
+#define VARNEL_WIDE_TARGET __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
 
 namespace {
 
@@ -278,6 +280,56 @@ VARNEL_WIDE_TARGET inline bool DecodeShortStep(const unsigned char*& p, const un
     return true;
 }
 
+// Input of 16 bytes or fewer in one step on 128-bit bytes and 256-bit units: the same tests as
+// the wider steps at half their work, which a short string pays for whole. The bytes past the
+// end read as zero, so a sequence the end cuts is refused.
+VARNEL_WIDE_TARGET inline bool DecodeSixteen(const unsigned char*& p, const unsigned char* inEnd,
+                                             ky_wchar*& o, const ky_wchar* outEnd) {
+    const std::ptrdiff_t left = inEnd - p;
+    const uint32_t window = (1u << left) - 1;
+    const __m128i b = _mm_maskz_loadu_epi8(static_cast<__mmask16>(window), p);
+    const uint32_t ascii = ~static_cast<uint32_t>(_mm_movepi8_mask(b)) & window;
+    const uint32_t cont =
+        _mm_cmpeq_epi8_mask(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xC0))),
+                            _mm_set1_epi8(static_cast<char>(0x80)));
+    // C2 to DF: C0 and C1 only begin overlong forms.
+    const uint32_t lead2 = _mm_cmplt_epu8_mask(
+        _mm_sub_epi8(b, _mm_set1_epi8(static_cast<char>(0xC2))), _mm_set1_epi8(0xE0 - 0xC2));
+    const uint32_t lead3 =
+        _mm_cmpeq_epi8_mask(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xF0))),
+                            _mm_set1_epi8(static_cast<char>(0xE0)));
+    const uint32_t starts = ascii | lead2 | lead3;
+    const uint32_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    if ((starts | claimed) != window || cont != claimed) return false;
+    const __m128i next = _mm_srli_si128(b, 1);
+    const __m128i after = _mm_srli_si128(b, 2);
+    // E0 must go on with A0 or more (else overlong), ED with less (else a surrogate).
+    const uint32_t low = _mm_cmplt_epu8_mask(next, _mm_set1_epi8(static_cast<char>(0xA0)));
+    const uint32_t e0 = _mm_cmpeq_epi8_mask(b, _mm_set1_epi8(static_cast<char>(0xE0)));
+    const uint32_t ed = _mm_cmpeq_epi8_mask(b, _mm_set1_epi8(static_cast<char>(0xED)));
+    if (((e0 & low) | (ed & ~low)) != 0) return false;
+    const __m256i six = _mm256_set1_epi16(0x3F);
+    const __m256i first = _mm256_cvtepu8_epi16(b);
+    const __m256i second = _mm256_and_si256(_mm256_cvtepu8_epi16(next), six);
+    const __m256i third = _mm256_and_si256(_mm256_cvtepu8_epi16(after), six);
+    const __m256i two = _mm256_or_si256(
+        _mm256_slli_epi16(_mm256_and_si256(first, _mm256_set1_epi16(0x1F)), 6), second);
+    const __m256i three = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(first, 12), _mm256_slli_epi16(second, 6)), third);
+    __m256i units = _mm256_mask_mov_epi16(first, static_cast<__mmask16>(lead2), two);
+    units = _mm256_mask_mov_epi16(units, static_cast<__mmask16>(lead3), three);
+    units = _mm256_maskz_compress_epi16(static_cast<__mmask16>(starts), units);
+    const int written = __builtin_popcount(starts);
+    if (outEnd - o >= 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), units);
+    } else {
+        _mm256_mask_storeu_epi16(o, static_cast<__mmask16>((1u << written) - 1), units);
+    }
+    p += left;
+    o += written;
+    return true;
+}
+
 }  // namespace
 
 VARNEL_WIDE_TARGET void DecodeWideBlocks(const unsigned char*& in, const unsigned char* inEnd,
@@ -299,6 +351,11 @@ VARNEL_WIDE_TARGET void DecodeWideTail(const unsigned char*& in, const unsigned 
     // A step writes no more units than its window has bytes; one unit of room more keeps the
     // two the exact loop wants before each sequence.
     const std::ptrdiff_t left = inEnd - p;
+    if (left != 0 && left <= 16 && outEnd - o > left && DecodeSixteen(p, inEnd, o, outEnd)) {
+        in = p;
+        out = o;
+        return;
+    }
     if (left > kDecodeStep && left <= 2 * kDecodeStep && outEnd - o > left) {
         if (DecodeShortStep(p, inEnd, o, outEnd)) {
             in = p;
