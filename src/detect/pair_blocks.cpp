@@ -95,8 +95,11 @@ inline uint32_t SettleBlock(const ScanPairShape& shape, const uint64_t* table, i
         c.others != 0 ? WalkOtherLeads(table, markShift, p, c.others, consumed, counts) : 0;
     const uint64_t leads = c.leads & ~consumed;
     const uint64_t both = leads & c.trails;
-    // At each byte that ends a run (or before the block), whether a lead there, or none,
-    // falls on an odd position: the reading then alternates from it as the positions do.
+    // Each byte that is not both fixes its own reading (a lead where it is a pair lead, none
+    // where not), and through the run of bytes that are both after it the reading alternates as
+    // the positions' parity does. So it is marked where its reading differs from its parity,
+    // and the addition carries that mark through the run after it; the virtual byte before the
+    // block, at an odd position, reads as `carry`.
     const uint64_t startsOdd = (leads ^ kOdd) & ~both;
     const uint64_t carried = ((both + ((startsOdd << 1) | (carry ^ 1))) ^ both) & both;
     const uint64_t leadAt = (startsOdd | carried) ^ kOdd;
