@@ -404,6 +404,51 @@ VARNEL_WIDE_TARGET void EncodeWideBlocks(const ky_wchar*& in, const ky_wchar* in
     out = o;
 }
 
+// Up to eight units in one step on 128-bit units and 256-bit bytes, half the work of the
+// 512-bit step, which a short string pays for whole. False, with nothing written, for a high
+// surrogate when `supplementary` (the exact loop pairs it) or a room short of the exact loop's.
+VARNEL_WIDE_TARGET inline bool EncodeEight(const ky_wchar*& p, const ky_wchar* inEnd,
+                                           unsigned char*& o, const unsigned char* outEnd,
+                                           std::ptrdiff_t stepRoom, bool supplementary) {
+    const std::ptrdiff_t left = inEnd - p;
+    const auto loaded = static_cast<__mmask8>((1u << left) - 1);
+    const __m128i units = _mm_maskz_loadu_epi16(loaded, p);
+    if (supplementary &&
+        _mm_cmpeq_epi16_mask(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFC00))),
+                             _mm_set1_epi16(static_cast<short>(0xD800))) != 0)
+        return false;
+    const __m256i c = _mm256_cvtepu16_epi32(units);
+    const __m256i low6 = _mm256_set1_epi32(0x3F);
+    const __m256i mark = _mm256_set1_epi32(0x80);
+    const __mmask8 two = _mm256_cmpge_epu32_mask(c, _mm256_set1_epi32(0x80));
+    const __mmask8 three = _mm256_cmpge_epu32_mask(c, _mm256_set1_epi32(0x800));
+    const __m256i last = _mm256_or_si256(_mm256_and_si256(c, low6), mark);
+    const __m256i middle = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(c, 6), low6), mark);
+    const __m256i lead2 = _mm256_or_si256(_mm256_srli_epi32(c, 6), _mm256_set1_epi32(0xC0));
+    const __m256i lead3 = _mm256_or_si256(_mm256_srli_epi32(c, 12), _mm256_set1_epi32(0xE0));
+    const __m256i as2 = _mm256_or_si256(lead2, _mm256_slli_epi32(last, 8));
+    const __m256i as3 = _mm256_or_si256(
+        lead3, _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+    __m256i mixed = _mm256_mask_mov_epi32(c, two, as2);
+    mixed = _mm256_mask_mov_epi32(mixed, three, as3);
+    // The top bit of each byte a lane writes, for the compressing mask.
+    __m256i used = _mm256_mask_mov_epi32(mark, two, _mm256_set1_epi32(0x8080));
+    used = _mm256_mask_mov_epi32(used, three, _mm256_set1_epi32(0x808080));
+    used = _mm256_maskz_mov_epi32(loaded, used);
+    const uint32_t keep = _mm256_movepi8_mask(used);
+    const int written = __builtin_popcount(keep);
+    if (outEnd - o < written - 1 + stepRoom) return false;
+    const __m256i bytes = _mm256_maskz_compress_epi8(keep, mixed);
+    if (outEnd - o >= 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), bytes);
+    } else {
+        _mm256_mask_storeu_epi8(o, (1u << written) - 1, bytes);
+    }
+    p += left;
+    o += written;
+    return true;
+}
+
 // Up to 32 units that all take one or two bytes (Latin, Greek, Cyrillic, Hebrew, Arabic text)
 // in one step over 16-bit lanes, which hold both bytes of each: half the lanes and work of
 // the three-byte form. False, with nothing written, for any unit of three bytes (surrogates
@@ -477,6 +522,11 @@ VARNEL_WIDE_TARGET void EncodeWideTail(const ky_wchar*& in, const ky_wchar* inEn
                                        std::ptrdiff_t stepRoom, bool supplementary) {
     const ky_wchar* p = in;
     unsigned char* o = out;
+    if (p != inEnd && inEnd - p <= 8 && EncodeEight(p, inEnd, o, outEnd, stepRoom, supplementary)) {
+        in = p;
+        out = o;
+        return;
+    }
     // Past 16 units a string is seldom without a unit of three bytes in text that has them,
     // so the choice of step below is one the processor predicts; below, it often is not.
     if (inEnd - p > 16 && inEnd - p <= 32 &&
