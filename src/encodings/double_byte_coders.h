@@ -605,6 +605,8 @@ inline void DecodeLastBlock(const ky_wchar* pairs, const unsigned char*& p,
 template <FlatLength kRule>
 inline void DecodeHighTrailRuns(const DoubleByteDecodeTables& t, const unsigned char*& in,
                                 const unsigned char* inEnd, ky_wchar*& out, ky_wchar* outEnd) {
+    // Nothing here for a short string: the scalar loops take it at once.
+    if (inEnd - in < kGatherLeast) return;
     const ky_wchar* const pairs = t.pairs.data();
     const bool gather = DoubleByteGatherAvailable();
     const unsigned char* p = in;
@@ -793,6 +795,8 @@ class DoubleByteEncoder final : public ExternalEncoder {
 
   private:
     static constexpr std::ptrdiff_t kExactStretch = 8;
+    // The units of a step of GatherEncodeBlocks.
+    static constexpr std::ptrdiff_t kGatherStep = 32;
 
     // The flat entry of `unit`; under kSubstitutes the one-byte `substitute` for a unit
     // without any code, which sets `substituted`.
@@ -812,9 +816,10 @@ class DoubleByteEncoder final : public ExternalEncoder {
     template <bool kSubstitutes>
     bool EncodeFlatRuns(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
                         unsigned char* outEnd, uint32_t substitute) const {
-        if (!DoubleByteGatherAvailable())
+        // Fewer units than a vector step (short strings) go to the scalar loop at once.
+        if (inEnd - in < kGatherStep || !DoubleByteGatherAvailable())
             return EncodeFlat<kSubstitutes>(in, inEnd, out, outEnd, substitute);
-        constexpr std::ptrdiff_t kStretch = 32;
+        constexpr std::ptrdiff_t kStretch = kGatherStep;
         bool substituted = false;
         for (;;) {
             GatherEncodeBlocks(tables_.codes.data(), in, inEnd, out, outEnd - kTableEncoderRoom);
