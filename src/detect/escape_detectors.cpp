@@ -152,14 +152,14 @@ VARNEL_HZ_BLOCK_TARGET inline HZBlockMasks ReadHZBlock(const unsigned char* p) {
 // without a tilde but in "~{", runs of pairs each ending before a "~}", and every shift gains 1.
 // The shifts are found first and the bytes between them checked to be what the machine would
 // read there; anything else (a high byte, "~~", a line continuation, a space in GB mode, an
-// empty run) takes the machine. A last tilde is left to the next step. Returns the bytes taken,
-// 0 for none, and sets `row` to the machine's state after them.
-VARNEL_HZ_BLOCK_TARGET inline std::ptrdiff_t HZBlockFromMasks(const HZBlockMasks& m, bool gb,
-                                                              uint32_t pairRow,
-                                                              uint32_t afterFirstRow, uint32_t& row,
-                                                              int32_t& gains) {
-    if (m.high != 0) return 0;
-    const std::ptrdiff_t n = (m.tilde >> 63) != 0 ? kHZBlock - 1 : kHZBlock;
+// empty run) takes the machine. A last tilde is left to the next step: the caller takes `n`, 63
+// bytes where the 64th is a tilde, else 64. Returns whether it took them, and sets `row` to the
+// machine's state after them.
+VARNEL_HZ_BLOCK_TARGET inline bool HZBlockFromMasks(const HZBlockMasks& m, std::ptrdiff_t n,
+                                                    bool gb, uint32_t pairRow,
+                                                    uint32_t afterFirstRow, uint32_t& row,
+                                                    int32_t& gains) {
+    if (m.high != 0) return false;
     const uint64_t inBlock = ~0ull >> (kHZBlock - n);
     const uint64_t opens = (m.tilde << 1) & m.open & inBlock;    // the braces of "~{"
     const uint64_t closes = m.tilde & (m.close >> 1) & inBlock;  // the tildes of "~}"
@@ -169,16 +169,16 @@ VARNEL_HZ_BLOCK_TARGET inline std::ptrdiff_t HZBlockFromMasks(const HZBlockMasks
     // also holds the shifts to taking turns: a second "~{" or "~}" in a row would leave its
     // tilde among the pairs.
     const uint64_t pairs = (gb ? ~toggled : toggled) & inBlock;
-    if ((m.tilde & ~pairs & inBlock) != ((opens >> 1) | closes)) return 0;
-    if ((pairs & ~m.second) != 0) return 0;
+    if ((m.tilde & ~pairs & inBlock) != ((opens >> 1) | closes)) return false;
+    if ((pairs & ~m.second) != 0) return false;
     // A run of pairs begun at an odd place has its second bytes at even places: adding its
     // first bit carries through the run and clears it.
     const uint64_t runStarts = pairs & ~(pairs << 1);
     const uint64_t oddRuns = pairs & ~(pairs + (runStarts & kOddBits));
     const uint64_t seconds = (oddRuns & kEvenBits) | (pairs & ~oddRuns & kOddBits);
-    if ((pairs & ~seconds & ~m.first) != 0) return 0;
+    if ((pairs & ~seconds & ~m.first) != 0) return false;
     // Each run ends after a second byte.
-    if (((closes >> 1) & pairs & ~seconds) != 0) return 0;
+    if (((closes >> 1) & pairs & ~seconds) != 0) return false;
     gains += __builtin_popcountll(opens) + __builtin_popcountll(closes);
     const uint64_t last = 1ull << (n - 1);
     if ((opens & last) != 0)
@@ -187,19 +187,19 @@ VARNEL_HZ_BLOCK_TARGET inline std::ptrdiff_t HZBlockFromMasks(const HZBlockMasks
         row = (seconds & last) != 0 ? pairRow : afterFirstRow;
     else
         row = 0;
-    return n;
+    return true;
 }
 
-VARNEL_HZ_BLOCK_TARGET std::ptrdiff_t HZBlockStep(const unsigned char* p, bool gb, uint32_t pairRow,
-                                                  uint32_t afterFirstRow, uint32_t& row,
-                                                  int32_t& gains) {
-    return HZBlockFromMasks(ReadHZBlock(p), gb, pairRow, afterFirstRow, row, gains);
+VARNEL_HZ_BLOCK_TARGET bool HZBlockStep(const unsigned char* p, std::ptrdiff_t n, bool gb,
+                                        uint32_t pairRow, uint32_t afterFirstRow, uint32_t& row,
+                                        int32_t& gains) {
+    return HZBlockFromMasks(ReadHZBlock(p), n, gb, pairRow, afterFirstRow, row, gains);
 }
 
 // The same with the masks read by AVX-512 BW, a compare each.
-__attribute__((target("avx512bw,popcnt,pclmul"))) std::ptrdiff_t HZWideBlockStep(
-    const unsigned char* p, bool gb, uint32_t pairRow, uint32_t afterFirstRow, uint32_t& row,
-    int32_t& gains) {
+__attribute__((target("avx512bw,popcnt,pclmul"))) bool HZWideBlockStep(
+    const unsigned char* p, std::ptrdiff_t n, bool gb, uint32_t pairRow, uint32_t afterFirstRow,
+    uint32_t& row, int32_t& gains) {
     const __m512i v = _mm512_loadu_si512(p);
     const __m512i fromFirstPairByte = _mm512_sub_epi8(v, _mm512_set1_epi8(0x21));
     HZBlockMasks m;
@@ -209,7 +209,7 @@ __attribute__((target("avx512bw,popcnt,pclmul"))) std::ptrdiff_t HZWideBlockStep
     m.close = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('}'));
     m.first = _mm512_cmplt_epu8_mask(fromFirstPairByte, _mm512_set1_epi8(0x77 - 0x21 + 1));
     m.second = _mm512_cmplt_epu8_mask(fromFirstPairByte, _mm512_set1_epi8(0x7E - 0x21 + 1));
-    return HZBlockFromMasks(m, gb, pairRow, afterFirstRow, row, gains);
+    return HZBlockFromMasks(m, n, gb, pairRow, afterFirstRow, row, gains);
 }
 
 #else
@@ -218,13 +218,14 @@ bool HZBlocksAvailable() {
     return false;
 }
 
-std::ptrdiff_t HZBlockStep(const unsigned char*, bool, uint32_t, uint32_t, uint32_t&, int32_t&) {
-    return 0;
+bool HZBlockStep(const unsigned char*, std::ptrdiff_t, bool, uint32_t, uint32_t, uint32_t&,
+                 int32_t&) {
+    return false;
 }
 
-std::ptrdiff_t HZWideBlockStep(const unsigned char*, bool, uint32_t, uint32_t, uint32_t&,
-                               int32_t&) {
-    return 0;
+bool HZWideBlockStep(const unsigned char*, std::ptrdiff_t, bool, uint32_t, uint32_t, uint32_t&,
+                     int32_t&) {
+    return false;
 }
 
 #endif
@@ -345,13 +346,18 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
             if (end - p < kHZBlock) {
                 retry = end;
             } else {
-                const std::ptrdiff_t taken =
-                    wide ? HZWideBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row,
-                                           gains)
-                         : HZBlockStep(p, row != 0, table.PairRow(), table.AfterFirstRow(), row,
-                                       gains);
-                p += taken;
-                if (taken != 0) continue;
+                // The length is read apart from the block, so that where the next block
+                // starts does not wait on this one's checks.
+                const std::ptrdiff_t n = p[kHZBlock - 1] == '~' ? kHZBlock - 1 : kHZBlock;
+                const bool gb = row != 0;
+                const bool taken = wide ? HZWideBlockStep(p, n, gb, table.PairRow(),
+                                                          table.AfterFirstRow(), row, gains)
+                                        : HZBlockStep(p, n, gb, table.PairRow(),
+                                                      table.AfterFirstRow(), row, gains);
+                if (taken) {
+                    p += n;
+                    continue;
+                }
                 retry = p + kHZBlock;
             }
         }
