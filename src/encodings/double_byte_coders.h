@@ -801,11 +801,11 @@ class DoubleByteEncoder final : public ExternalEncoder {
     // The flat entry of `unit`; under kSubstitutes the one-byte `substitute` for a unit
     // without any code, which sets `substituted`.
     template <bool kSubstitutes>
-    uint32_t FlatCodeOf(const uint16_t* codes, ky_wchar unit, uint32_t substitute,
-                        bool& substituted) const {
+    static uint32_t FlatCodeOf(const uint16_t* codes, const uint64_t* noCode, ky_wchar unit,
+                               uint32_t substitute, bool& substituted) {
         const uint32_t code = codes[unit];
         if (!kSubstitutes || code != DoubleByteEncodeTables::kNoFlatCode ||
-            !tables_.HasNoCode(unit))
+            (noCode[unit >> 6] >> (unit & 63) & 1) == 0)
             return code;
         substituted = true;
         return substitute;
@@ -819,14 +819,20 @@ class DoubleByteEncoder final : public ExternalEncoder {
         // Fewer units than a vector step (short strings) go to the scalar loop at once.
         if (inEnd - in < kGatherStep || !DoubleByteGatherAvailable())
             return EncodeFlat<kSubstitutes>(in, inEnd, out, outEnd, substitute);
-        constexpr std::ptrdiff_t kStretch = kGatherStep;
+        // Text that is mostly without codes (substituted) would fail nearly every vector step:
+        // each stretch with a substitute doubles the next, up to a limit, before the vector
+        // step is tried again; a stretch without one starts over.
+        constexpr std::ptrdiff_t kLongestStretch = 16 * kGatherStep;
+        std::ptrdiff_t stretch = kGatherStep;
         bool substituted = false;
         for (;;) {
             GatherEncodeBlocks(tables_.codes.data(), in, inEnd, out, outEnd - kTableEncoderRoom);
-            const ky_wchar* const stretchEnd = in + std::min(inEnd - in, kStretch);
-            if (EncodeFlat<kSubstitutes>(in, stretchEnd, out, outEnd, substitute))
-                substituted = true;
+            const ky_wchar* const stretchEnd = in + std::min(inEnd - in, stretch);
+            const bool substitutedHere =
+                EncodeFlat<kSubstitutes>(in, stretchEnd, out, outEnd, substitute);
+            substituted = substituted || substitutedHere;
             if (in != stretchEnd || in == inEnd) return substituted;
+            stretch = substitutedHere ? std::min(2 * stretch, kLongestStretch) : kGatherStep;
         }
     }
 
@@ -840,8 +846,9 @@ class DoubleByteEncoder final : public ExternalEncoder {
         const ky_wchar* p = in;
         unsigned char* o = out;
         bool substituted = false;
-        // A local copy: the byte stores below could alias the table's fields.
+        // Local copies: the byte stores below could alias the table's fields.
         const uint16_t* const codes = tables_.codes.data();
+        const uint64_t* const noCode = tables_.noCode.data();
         // Four units a step, one test for the four: a step writes at most eight bytes, and
         // this many steps leave four bytes of room at the end.
         const std::ptrdiff_t blocks =
@@ -850,7 +857,7 @@ class DoubleByteEncoder final : public ExternalEncoder {
             uint32_t found[4];
             uint32_t missing = 0;
             for (int i = 0; i < 4; ++i) {
-                found[i] = FlatCodeOf<kSubstitutes>(codes, p[i], substitute, substituted);
+                found[i] = FlatCodeOf<kSubstitutes>(codes, noCode, p[i], substitute, substituted);
                 missing |= static_cast<uint32_t>(found[i] == DoubleByteEncodeTables::kNoFlatCode);
             }
             if (missing != 0) break;
@@ -866,7 +873,8 @@ class DoubleByteEncoder final : public ExternalEncoder {
             if (steps <= 0) break;
             const ky_wchar* const stepsEnd = p + steps;
             while (p != stepsEnd) {
-                const uint32_t bytes = FlatCodeOf<kSubstitutes>(codes, *p, substitute, substituted);
+                const uint32_t bytes =
+                    FlatCodeOf<kSubstitutes>(codes, noCode, *p, substitute, substituted);
                 if (bytes == DoubleByteEncodeTables::kNoFlatCode) break;
                 ++p;
                 o = WriteFlatCode(o, bytes);
