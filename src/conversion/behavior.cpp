@@ -24,7 +24,17 @@ char* CopyOf(const char* text) {
 // Whether the installed default behavior is the built-in class itself; set with it.
 bool gDefaultIsBuiltIn = true;
 
+// Works out the flag of the clean lanes again, for a change to `behavior`.
+void RefreshCleanLanes(const VarnelBehavior& behavior) {
+    const VarnelBehavior* current = VarnelBehavior::GetDefaultBehavior();
+    if (&behavior != current) return;
+    detail::gDefaultTakesCleanLanes =
+        gDefaultIsBuiltIn && current->ForcedDirectMapping() == nullptr && !current->StrictUTF8();
+}
+
 }  // namespace
+
+bool detail::gDefaultTakesCleanLanes = true;
 
 const char* detail::StoredExternalSubstitute(const VarnelBehavior& behavior) {
     return behavior.externalSubstitute_;
@@ -50,6 +60,7 @@ VarnelBehavior& VarnelBehavior::operator=(const VarnelBehavior& other) {
     displayAutoDetectMessages_ = other.displayAutoDetectMessages_;
     forcedDirectMapping_ = other.forcedDirectMapping_;
     strictUTF8_ = other.strictUTF8_;
+    RefreshCleanLanes(*this);
     return *this;
 }
 
@@ -99,6 +110,7 @@ bool VarnelBehavior::SetDisplayAutoDetectMessages(bool display) {
 bool VarnelBehavior::SetStrictUTF8(bool strict) {
     const bool previous = strictUTF8_;
     strictUTF8_ = strict;
+    RefreshCleanLanes(*this);
     return previous;
 }
 
@@ -113,6 +125,7 @@ const char* VarnelBehavior::SetForcedDirectMapping() {
 const char* VarnelBehavior::SetForcedDirectMapping(const char* set) {
     const char* previous = forcedDirectMapping_;
     forcedDirectMapping_ = set;
+    RefreshCleanLanes(*this);
     return previous;
 }
 
@@ -149,6 +162,7 @@ VarnelBehavior* VarnelBehavior::SetDefaultBehavior(VarnelBehavior* behavior) {
     VarnelBehavior* previous = GetDefaultBehavior();
     gGlobalDefaultBehavior = behavior;
     gDefaultIsBuiltIn = behavior == nullptr || detail::IsBuiltInBehavior(*behavior);
+    RefreshCleanLanes(*GetDefaultBehavior());
     return previous;
 }
 

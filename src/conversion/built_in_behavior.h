@@ -33,6 +33,12 @@ struct DefaultBehaviorState {
 };
 DefaultBehaviorState CurrentDefaultBehavior();
 
+// Whether the default behavior in force is the built-in class itself with the settings the
+// coders' clean lanes assume: no forced-direct-mapping set, StrictUTF8 off. Worked out again
+// where a default is installed and where the settings of the one in force change, so that a
+// short conversion reads one flag before taking a lane.
+extern bool gDefaultTakesCleanLanes;
+
 // A behavior of the library's own that hands every problem to another one and notes that a
 // problem was met (ConvertBuffer's). When the other one is the built-in behavior, the streams
 // answer in place for it too, and note the problem here instead of building its record.

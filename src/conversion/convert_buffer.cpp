@@ -10,6 +10,7 @@
 #include <varnel/streams/char16_source.h>
 #include <varnel/streams/char_source.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -210,9 +211,12 @@ class HeapPlacement {
 template <>
 class DirectCoders<ExternalEncoding, InternalEncoding> final : HeapPlacement {
   public:
+    using Lane = CleanDecodeLane;
+
     DirectCoders(const ExternalEncoding& from, const InternalEncoding& to) {
         if (&to == &InternalEncoding::Unicode()) decoder_.reset(from.CreateUnicodeDecoder(heap_));
     }
+    Lane CleanLane() const { return decoder_ != nullptr ? decoder_->CleanLane() : Lane{}; }
     void SetBehavior(VarnelBehavior* behavior) {
         if (decoder_ != nullptr) decoder_->SetBehavior(behavior);
     }
@@ -235,9 +239,12 @@ class DirectCoders<ExternalEncoding, InternalEncoding> final : HeapPlacement {
 template <>
 class DirectCoders<InternalEncoding, ExternalEncoding> final : HeapPlacement {
   public:
+    using Lane = CleanEncodeLane;
+
     DirectCoders(const InternalEncoding& from, const ExternalEncoding& to) : to_(to) {
         if (&from == &InternalEncoding::Unicode()) encoder_.reset(to.CreateUnicodeEncoder(heap_));
     }
+    Lane CleanLane() const { return encoder_ != nullptr ? encoder_->CleanLane() : Lane{}; }
     void SetBehavior(VarnelBehavior* behavior) {
         if (encoder_ != nullptr) encoder_->SetBehavior(behavior);
     }
@@ -273,7 +280,16 @@ class DirectCoders<InternalEncoding, ExternalEncoding> final : HeapPlacement {
 template <>
 class DirectCoders<ExternalEncoding, ExternalEncoding> final {
   public:
+    // A lane of the same shape that is never taken.
+    struct Lane {
+        static constexpr std::size_t kGaveUp = static_cast<std::size_t>(-1);
+        std::size_t (*run)(const void*, const unsigned char*, std::size_t, unsigned char*,
+                           std::size_t) = nullptr;
+        const void* context = nullptr;
+    };
+
     DirectCoders(const ExternalEncoding& from, const ExternalEncoding& to) : equal_(&from == &to) {}
+    Lane CleanLane() const { return {}; }
     void SetBehavior(VarnelBehavior*) {}
     bool Run(const unsigned char* in, std::size_t inSize, unsigned char* out,
              std::size_t outCapacity, const VarnelBehavior*, BufferConversion& result) {
@@ -290,6 +306,7 @@ template <class Converter, class InUnit, class From, class To>
 class Entry {
   public:
     using Input = typename SourceOf<InUnit>::Type;
+    using Lane = typename DirectCoders<From, To>::Lane;
 
     Entry(const From& from, const To& to)
         : from_(&from), to_(&to), converter_(input_, from, to), direct_(from, to) {
@@ -297,6 +314,7 @@ class Entry {
     }
 
     bool Holds(const From& from, const To& to) const { return from_ == &from && to_ == &to; }
+    Lane CleanLane() const { return direct_.CleanLane(); }
     bool busy = false;
 
     // Converts the string, its problems going to the default behavior in `state`: straight with the
@@ -384,12 +402,43 @@ class InUse {
     bool& busy_;
 };
 
+// The clean lane of the pair this thread converted last through its entry, when its coder
+// has one. Plain words, so that a thread-local instance needs no guard of its own: finding it
+// is one load of the pair and one compare.
+template <class Lane>
+class LastLane {
+  public:
+    template <class From, class To>
+    bool Holds(const From& from, const To& to) const {
+        return ((reinterpret_cast<std::uintptr_t>(from_) ^
+                 reinterpret_cast<std::uintptr_t>(&from)) |
+                (reinterpret_cast<std::uintptr_t>(to_) ^ reinterpret_cast<std::uintptr_t>(&to))) ==
+               0;
+    }
+    const Lane& Get() const { return lane_; }
+
+    // A pair without a lane is never held.
+    void Keep(const void* from, const void* to, const Lane& lane) {
+        from_ = lane.run != nullptr ? from : nullptr;
+        to_ = to;
+        lane_ = lane;
+    }
+
+  private:
+    const void* from_ = nullptr;
+    const void* to_ = nullptr;
+    Lane lane_;
+};
+
 // A conversion on an entry of its own: none was kept for the pair yet, or the one kept is
-// running further up this thread's stack (a handler converting again).
+// running further up this thread's stack (a handler converting again). The pair's lane is
+// kept with it before the conversion, so that one a handler keeps in it wins.
 template <class EntryType, class From, class To, class InUnit, class OutUnit>
-[[gnu::noinline]] BufferConversion RunElsewhere(Recent<EntryType>& recent, const From& from,
-                                                const To& to, const InUnit* in, std::size_t inSize,
-                                                OutUnit* out, std::size_t outCapacity) {
+[[gnu::noinline]] BufferConversion RunElsewhere(Recent<EntryType>& recent,
+                                                LastLane<typename EntryType::Lane>& last,
+                                                const From& from, const To& to, const InUnit* in,
+                                                std::size_t inSize, OutUnit* out,
+                                                std::size_t outCapacity) {
     EntryType* entry = recent.Find(from, to);
     std::unique_ptr<EntryType> own;
     if (entry == nullptr) {
@@ -398,21 +447,45 @@ template <class EntryType, class From, class To, class InUnit, class OutUnit>
         own = std::make_unique<EntryType>(from, to);
         entry = own.get();
     }
+    last.Keep(&from, &to, entry->CleanLane());
     const InUse inUse(entry->busy);
     return entry->Convert(in, inSize, out, outCapacity, detail::CurrentDefaultBehavior());
 }
 
-template <class Converter, class From, class To, class InUnit, class OutUnit>
-BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size_t inSize,
-                     OutUnit* out, std::size_t outCapacity) {
-    using EntryType = Entry<Converter, InUnit, From, To>;
+template <class EntryType, class From, class To, class InUnit, class OutUnit>
+BufferConversion RunEntry(LastLane<typename EntryType::Lane>& last, const From& from, const To& to,
+                          const InUnit* in, std::size_t inSize, OutUnit* out,
+                          std::size_t outCapacity) {
     thread_local Recent<EntryType> recent;
     // The pair converted last, the common case, is tested first and alone.
     EntryType* const entry = recent.Front();
     if (entry == nullptr || !entry->Holds(from, to) || entry->busy)
-        return RunElsewhere(recent, from, to, in, inSize, out, outCapacity);
+        return RunElsewhere(recent, last, from, to, in, inSize, out, outCapacity);
     const InUse inUse(entry->busy);
     return entry->Convert(in, inSize, out, outCapacity, detail::CurrentDefaultBehavior());
+}
+
+// Clean text of the pair converted last, under a default behavior whose answers and settings
+// the lane assumes, runs through the coder's lane before anything is armed; any other text,
+// and the text the lane gives up on, is converted from the start as before, so the results,
+// the problem flags and the handler calls are the converters' own.
+template <class Converter, class From, class To, class InUnit, class OutUnit>
+BufferConversion Run(const From& from, const To& to, const InUnit* in, std::size_t inSize,
+                     OutUnit* out, std::size_t outCapacity) {
+    using EntryType = Entry<Converter, InUnit, From, To>;
+    using Lane = typename EntryType::Lane;
+    thread_local LastLane<Lane> last;
+    if (last.Holds(from, to) && detail::gDefaultTakesCleanLanes) {
+        const Lane& lane = last.Get();
+        const std::size_t written = lane.run(lane.context, in, inSize, out, outCapacity);
+        if (written != Lane::kGaveUp) {
+            BufferConversion result;
+            result.written = written;
+            result.needed = written;
+            return result;
+        }
+    }
+    return RunEntry<EntryType>(last, from, to, in, inSize, out, outCapacity);
 }
 
 }  // namespace

@@ -285,6 +285,85 @@ bool HasHoles(const ky_wchar* direct) {
     return false;
 }
 
+// The kernel of decoding without a forced set, shared by Decode and the clean lane: [in, stop)
+// in whole blocks, the widest the CPU has first, with a stretch byte by byte wherever the
+// blocks stop. False at a byte without a character, which is consumed and not written.
+[[gnu::always_inline]] inline bool DecodeUnforced(const SingleByteCoding& c,
+                                                  const unsigned char*& in,
+                                                  const unsigned char* stop, ky_wchar*& out) {
+    const ky_wchar* direct = c.direct;
+    for (;;) {
+        if (c.permuted && c.decodeIdentitySpan == 256) {
+            WidenWideBlocks(in, stop, out);
+        } else if (c.permuted) {
+            PermuteDecodeBlocks(direct, c.decodeIdentitySpan == 128, c.holes, in, stop, out);
+        } else if (c.shuffled) {
+            c.shuffle.DecodeBlocks(in, stop, out);
+        }
+        DecodeBlocks(direct, c.decodeIdentitySpan, c.holes, in, stop, out);
+        // A short string is often done here.
+        if (in == stop) return true;
+        const unsigned char* const stretch = in + std::min(stop - in, kSingleStretch);
+        // Every byte is a whole sequence: no state to keep between bytes.
+        while (in != stretch) {
+            const ky_wchar unit = direct[*in++];
+            if (unit == kNoCharacter) return false;
+            *out++ = unit;
+        }
+        if (in == stop) return true;
+    }
+}
+
+// The same for encoding with an unlimited budget, over units the room allows at a byte a
+// unit; a one-byte `substitute` (else -1) is written for units without a code, and sets
+// `substituted`. False at a unit without a code and no such substitute: the unit is consumed
+// and nothing is written for it.
+[[gnu::always_inline]] inline bool EncodeUnforced(const SingleByteCoding& c, int32_t substitute,
+                                                  const ky_wchar*& in, const ky_wchar* stop,
+                                                  unsigned char*& out, bool& substituted) {
+    const SingleByteTableSet& tables = c.tables;
+    const uint32_t span = c.encodeIdentitySpan;
+    const uint8_t sentinel = tables.encode.sentinel;
+    for (;;) {
+        if (span != 0 && c.narrowed) NarrowWideBlocks(in, stop, out, span, sentinel);
+        if (EncodeBlocks(tables, span, substitute, in, stop, out)) substituted = true;
+        if (in == stop) return true;
+        const ky_wchar* const stretch = in + std::min(stop - in, kSingleStretch);
+        while (in != stretch) {
+            const uint8_t byte = tables.EncodeFast(*in++);
+            if (byte == sentinel) {
+                if (substitute < 0) return false;
+                *out++ = static_cast<unsigned char>(substitute);
+                substituted = true;
+                continue;
+            }
+            *out++ = byte;
+        }
+        if (in == stop) return true;
+    }
+}
+
+std::size_t DecodeClean(const void* context, const unsigned char* in, std::size_t inSize,
+                        ky_wchar* out, std::size_t outCapacity) {
+    if (inSize > outCapacity) return CleanDecodeLane::kGaveUp;
+    ky_wchar* at = out;
+    if (!DecodeUnforced(*static_cast<const SingleByteCoding*>(context), in, in + inSize, at))
+        return CleanDecodeLane::kGaveUp;
+    return static_cast<std::size_t>(at - out);
+}
+
+std::size_t EncodeClean(const void* context, const ky_wchar* in, std::size_t inSize,
+                        unsigned char* out, std::size_t outCapacity) {
+    // The room Encode asks for beyond a byte a unit.
+    constexpr auto kSlack = static_cast<std::size_t>(kTableEncoderRoom - 1);
+    if (outCapacity < kSlack || inSize > outCapacity - kSlack) return CleanEncodeLane::kGaveUp;
+    unsigned char* at = out;
+    bool substituted = false;
+    if (!EncodeUnforced(*static_cast<const SingleByteCoding*>(context), -1, in, in + inSize, at,
+                        substituted))
+        return CleanEncodeLane::kGaveUp;
+    return static_cast<std::size_t>(at - out);
+}
 }  // namespace
 
 SingleByteCoding::SingleByteCoding(const SingleByteTableSet& tableSet, bool asciiBased)
@@ -313,24 +392,16 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
     for (;;) {
         const std::ptrdiff_t n = std::min(inEnd - in, outEnd - out);
         if (n <= 0) return in == inEnd ? kInputExhausted : kOutputFull;
-        const unsigned char* stop = in + n;
+        const unsigned char* const stop = in + n;
         if (forced == nullptr) {
-            if (c.permuted && c.decodeIdentitySpan == 256) {
-                WidenWideBlocks(in, stop, out);
-            } else if (c.permuted) {
-                PermuteDecodeBlocks(direct, c.decodeIdentitySpan == 128, c.holes, in, stop, out);
-            } else if (c.shuffled) {
-                c.shuffle.DecodeBlocks(in, stop, out);
-            }
-            DecodeBlocks(direct, c.decodeIdentitySpan, c.holes, in, stop, out);
-            // A short string is often done here: saves a turn of the loop.
-            if (in == inEnd) return kInputExhausted;
-            stop = in + std::min(stop - in, kSingleStretch);
+            if (DecodeUnforced(c, in, stop, out)) continue;
+            if (ReplaceProblem(kNoCharacterDefined, out, outEnd)) continue;
+            return kNoCharacterDefined;
         }
         // Every byte is a whole sequence: no state to keep between bytes.
         while (in != stop) {
             const unsigned char byte = *in++;
-            if (forced != nullptr && forced->Has(byte)) {
+            if (forced->Has(byte)) {
                 *out++ = byte;
                 continue;
             }
@@ -342,6 +413,10 @@ int32_t SingleByteDecoder::Decode(const unsigned char*& in, const unsigned char*
             *out++ = unit;
         }
     }
+}
+
+CleanDecodeLane SingleByteDecoder::CleanLane() const {
+    return {&DecodeClean, &coding_};
 }
 
 int32_t SingleByteDecoder::Finish(ky_wchar*&, ky_wchar*) {
@@ -361,7 +436,6 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
     const SingleByteCoding& c = coding_;
     const ForcedDirectSet* forced = forced_.For(*this, c.basedOnASCII);
     const SingleByteTableSet& tables = c.tables;
-    const uint32_t span = c.encodeIdentitySpan;
     const uint8_t sentinel = tables.encode.sentinel;
     if (forced == nullptr && budget == EncodeBudget::kUnlimited) {
         // The common case without per-unit tests beyond the table load. It stops where the
@@ -371,22 +445,12 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
             if (in == inEnd) return kInputExhausted;
             const std::ptrdiff_t room = outEnd - out - (kTableEncoderRoom - 1);
             if (room <= 0) return kOutputFull;
-            const ky_wchar* stop = in + std::min(inEnd - in, room);
-            if (span != 0 && c.narrowed) NarrowWideBlocks(in, stop, out, span, sentinel);
-            if (EncodeBlocks(tables, span, substitute, in, stop, out)) NoteSubstituted();
-            if (in == inEnd) return kInputExhausted;
-            stop = in + std::min(stop - in, kSingleStretch);
-            while (in != stop) {
-                const uint8_t byte = tables.EncodeFast(*in++);
-                if (byte == sentinel) {
-                    unsigned char* const at = out;
-                    if (!WriteSubstitute(out, outEnd)) return kCharacterNotInRepertoire;
-                    // The room was counted at a byte a unit.
-                    if (out - at > 1) break;
-                    continue;
-                }
-                *out++ = byte;
-            }
+            const ky_wchar* const stop = in + std::min(inEnd - in, room);
+            bool substituted = false;
+            const bool through = EncodeUnforced(c, substitute, in, stop, out, substituted);
+            if (substituted) NoteSubstituted();
+            if (through) continue;
+            if (!WriteSubstitute(out, outEnd)) return kCharacterNotInRepertoire;
         }
     }
     auto map = [&tables, sentinel](ky_wchar unit, uint32_t& number) {
@@ -396,6 +460,10 @@ int32_t SingleByteEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, un
     };
     auto substitute = [this](unsigned char*& o, unsigned char* e) { return WriteSubstitute(o, e); };
     return EncodeTableUnits(map, forced, substitute, budget_, budget, in, inEnd, out, outEnd);
+}
+
+CleanEncodeLane SingleByteEncoder::CleanLane() const {
+    return {&EncodeClean, &coding_};
 }
 
 int32_t SingleByteEncoder::Finish(unsigned char*&, unsigned char*) {

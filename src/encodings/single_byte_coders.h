@@ -48,6 +48,7 @@ class SingleByteDecoder final : public ExternalDecoder {
                    ky_wchar* outEnd) override;
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
     void Reset() override;
+    CleanDecodeLane CleanLane() const override;
 
   private:
     const SingleByteCoding& coding_;
@@ -63,6 +64,7 @@ class SingleByteEncoder final : public ExternalEncoder {
                    unsigned char* outEnd, int32_t budget) override;
     int32_t Finish(unsigned char*& out, unsigned char* outEnd) override;
     void Reset() override;
+    CleanEncodeLane CleanLane() const override;
 
   private:
     const SingleByteCoding& coding_;

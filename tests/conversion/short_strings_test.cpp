@@ -198,5 +198,133 @@ TEST(ConvertBufferShortStrings, EachInstalledDefaultIsAskedFromTheNextCall) {
     VarnelBehavior::SetDefaultBehavior(was);
 }
 
+// Clean text takes a lane that reads no setting, so each way of changing what the default
+// behavior in force reads must reach the next call. In ISO-8859-5 the byte A4 is U+0404 and
+// U+00A4 has no byte, unless a forced set holds A4, which then maps to and from U+00A4.
+const char kForcedHigh[] = "\xA4";
+const unsigned char kCyrillic[] = {0xBF, 0xE0, 0xD8, 0xA4, 0xD2, 0xD5, 0xE2, 0x20,
+                                   0xBC, 0xD8, 0xE0, 0x2C, 0x20, 0xA4, 0xA4, 0x21};
+
+// The units of kCyrillic as ISO-8859-5 reads it, or with A4 forced.
+Units CyrillicUnits(bool forced) {
+    Units units;
+    for (const unsigned char byte : kCyrillic)
+        units.push_back(byte == 0xA4  ? (forced ? 0x00A4 : 0x0404)
+                        : byte < 0xA1 ? byte
+                                      : static_cast<ky_wchar>(byte + 0x360));
+    return units;
+}
+
+// Decodes and encodes kCyrillic both ways under whatever default is in force.
+void ExpectCyrillicAsForced(bool forced) {
+    const ExternalEncoding& cyrillic = *ExternalEncoding::Lookup("ISO-8859-5");
+    const InternalEncoding& unicode = InternalEncoding::Unicode();
+    const Units want = CyrillicUnits(forced);
+    for (int round = 0; round < 2; ++round) {
+        ky_wchar units[32] = {};
+        const BufferConversion decoded =
+            ConvertBuffer(cyrillic, unicode, kCyrillic, sizeof kCyrillic, units, 32);
+        EXPECT_FALSE(decoded.problem);
+        EXPECT_EQ(Units(units, units + decoded.written), want) << "forced " << forced;
+        const Units forcedUnits = CyrillicUnits(true);
+        unsigned char bytes[32] = {};
+        const BufferConversion encoded =
+            ConvertBuffer(unicode, cyrillic, forcedUnits.data(), forcedUnits.size(), bytes, 32);
+        EXPECT_EQ(encoded.problem, !forced) << "forced " << forced;
+        const Bytes back(bytes, bytes + encoded.written);
+        EXPECT_EQ(back == Bytes(std::begin(kCyrillic), std::end(kCyrillic)), forced);
+    }
+}
+
+// A subclass that forces A4 when it is on, without a setter: only its own answer shows it.
+class ForcingA4 final : public VarnelBehavior {
+  public:
+    bool on = false;
+    const char* ForcedDirectMapping() const override { return on ? kForcedHigh : nullptr; }
+};
+
+TEST(ConvertBufferShortStrings, EveryChangeToTheDefaultsSettingsReachesTheNextCall) {
+    VarnelBehavior* const was = VarnelBehavior::GetDefaultBehavior();
+    VarnelBehavior installed;
+    VarnelBehavior::SetDefaultBehavior(installed);
+    ExpectCyrillicAsForced(false);
+    installed.SetForcedDirectMapping(kForcedHigh);
+    ExpectCyrillicAsForced(true);
+    installed.ClearForcedDirectMapping();
+    ExpectCyrillicAsForced(false);
+    VarnelBehavior withSet;
+    withSet.SetForcedDirectMapping(kForcedHigh);
+    installed = withSet;
+    ExpectCyrillicAsForced(true);
+    installed = VarnelBehavior();
+    ExpectCyrillicAsForced(false);
+    VarnelBehavior::SetDefaultBehavior(withSet);
+    ExpectCyrillicAsForced(true);
+    // A behavior that is not the default changes nothing.
+    installed.SetForcedDirectMapping(kForcedHigh);
+    withSet.ClearForcedDirectMapping();
+    installed.ClearForcedDirectMapping();
+    ExpectCyrillicAsForced(false);
+    withSet.SetForcedDirectMapping(kForcedHigh);
+    ExpectCyrillicAsForced(true);
+    ForcingA4 subclass;
+    VarnelBehavior::SetDefaultBehavior(subclass);
+    ExpectCyrillicAsForced(false);
+    subclass.on = true;
+    ExpectCyrillicAsForced(true);
+    VarnelBehavior::SetDefaultBehavior(nullptr);
+    ExpectCyrillicAsForced(false);
+    VarnelBehavior::SetDefaultBehavior(was);
+}
+
+// A handler that converts other text, under the built-in default, from inside a conversion:
+// the inner conversions take their lane, and neither they nor the outer one leave a lane of
+// one pair kept for another.
+class ConvertingAgain final : public VarnelBehavior {
+  public:
+    Units inner;
+    void HandleExternalToInternalConversionProblem(
+        const ExternalToInternalConversionProblem& problem) override {
+        VarnelBehavior builtIn;
+        VarnelBehavior* const outer = VarnelBehavior::SetDefaultBehavior(builtIn);
+        const unsigned char latin[] = {'G', 'r', 0xFC, 0xDF, 'e'};
+        ky_wchar units[8] = {};
+        for (int i = 0; i < 2; ++i) {
+            const BufferConversion result =
+                ConvertBuffer(*ExternalEncoding::Lookup("ISO-8859-1"), InternalEncoding::Unicode(),
+                              latin, sizeof latin, units, 8);
+            inner.assign(units, units + result.written);
+        }
+        VarnelBehavior::SetDefaultBehavior(outer);
+        VarnelBehavior::HandleExternalToInternalConversionProblem(problem);
+    }
+};
+
+TEST(ConvertBufferShortStrings, AHandlerConvertingAgainLeavesEachPairItsOwnLane) {
+    VarnelBehavior* const was = VarnelBehavior::GetDefaultBehavior();
+    const ExternalEncoding& arabic = *ExternalEncoding::Lookup("ISO-8859-6");
+    const InternalEncoding& unicode = InternalEncoding::Unicode();
+    // ISO-8859-6 has no character for A1, so the handler runs; C7 E4 D3 are alef, lam, seen.
+    const unsigned char broken[] = {0xC7, 0xA1, 0xE4};
+    const unsigned char clean[] = {0xC7, 0xE4, 0xD3, 0xE4, 0xC7, 0xE5};
+    ConvertingAgain again;
+    ky_wchar units[32] = {};
+    for (int round = 0; round < 2; ++round) {
+        VarnelBehavior::SetDefaultBehavior(again);
+        again.inner.clear();
+        const BufferConversion result =
+            ConvertBuffer(arabic, unicode, broken, sizeof broken, units, 32);
+        EXPECT_TRUE(result.problem);
+        EXPECT_EQ(Units(units, units + result.written), (Units{0x0627, 0xFFFD, 0x0644}));
+        EXPECT_EQ(again.inner, (Units{'G', 'r', 0xFC, 0xDF, 'e'}));
+        VarnelBehavior::SetDefaultBehavior(nullptr);
+        const BufferConversion cleanResult =
+            ConvertBuffer(arabic, unicode, clean, sizeof clean, units, 32);
+        EXPECT_FALSE(cleanResult.problem);
+        EXPECT_EQ(Units(units, units + cleanResult.written),
+                  (Units{0x0627, 0x0644, 0x0633, 0x0644, 0x0627, 0x0645}));
+    }
+    VarnelBehavior::SetDefaultBehavior(was);
+}
 }  // namespace
 }  // namespace varnel

@@ -1,6 +1,7 @@
 // The state object that turns the bytes of one external encoding into Unicode 2.0 units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <varnel/encoding/conversion_result.h>
@@ -9,6 +10,21 @@
 #include <varnel/foundation/types.h>
 
 namespace varnel {
+
+// A decoder's clean-text lane: its own kernel as a plain function over a whole input, for a
+// caller that converts one complete buffer and wants no virtual call or setting read per call.
+// `run` decodes [in, in + inSize) into out as the decoder would with no forced-direct-mapping
+// set and StrictUTF8 off, and returns the number of units written; kGaveUp, with the output to
+// be thrown away, at any problem, at output that might not fit, and at input it cannot finish.
+// It keeps nothing between calls and changes no decoder, so it may run while the decoder that
+// gave it is in use. `run` is null for a decoder without one.
+struct CleanDecodeLane {
+    static constexpr std::size_t kGaveUp = static_cast<std::size_t>(-1);
+    using Function = std::size_t (*)(const void* context, const unsigned char* in,
+                                     std::size_t inSize, ky_wchar* out, std::size_t outCapacity);
+    Function run = nullptr;
+    const void* context = nullptr;
+};
 
 // Placed with an allocator and owned by exactly one converting stream, whose behavior it
 // always carries. See conversion_result.h for the buffer rules and result codes.
@@ -55,6 +71,9 @@ class ExternalDecoder : public VarnelPlaceable, public VarnelActor {
     // initial state, Reset has nothing to do and Finish writes and reports nothing. A caller
     // decoding a whole buffer at once may then skip both calls.
     bool Stateless() const { return stateless_; }
+
+    // The lane above; none by default. Valid as long as the decoder's encoding.
+    virtual CleanDecodeLane CleanLane() const { return {}; }
 
   protected:
     // Called by the constructor of a decoder that is stateless as above.

@@ -37,6 +37,18 @@ class EncodeBudget final {
     bool exhausted_ = false;
 };
 
+// An encoder's clean-text lane, as CleanDecodeLane is the decoder's: the encoder's own kernel
+// over a whole input, with no forced-direct-mapping set and an unlimited budget; kGaveUp at a
+// unit without a code, at output that might not fit, and at input it cannot finish (a high
+// surrogate at the end). It returns the number of bytes written.
+struct CleanEncodeLane {
+    static constexpr std::size_t kGaveUp = static_cast<std::size_t>(-1);
+    using Function = std::size_t (*)(const void* context, const ky_wchar* in, std::size_t inSize,
+                                     unsigned char* out, std::size_t outCapacity);
+    Function run = nullptr;
+    const void* context = nullptr;
+};
+
 // Placed with an allocator and owned by exactly one converting stream, whose behavior it
 // always carries (the table-driven encoders read the forced-direct-mapping set from it). See
 // conversion_result.h for the buffer rules and result codes.
@@ -89,6 +101,9 @@ class ExternalEncoder : public VarnelPlaceable, public VarnelActor {
     // before (Reset only clears the budget's mark, which such a call never reads). A caller
     // encoding a whole buffer at once with an unlimited budget may then skip both calls.
     bool Stateless() const { return stateless_; }
+
+    // The lane above; none by default. Valid as long as the encoder's encoding.
+    virtual CleanEncodeLane CleanLane() const { return {}; }
 
   protected:
     // Called by the constructor of an encoder that is stateless as above.
