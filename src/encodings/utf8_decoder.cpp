@@ -432,6 +432,23 @@ void UTF8Decoder::Reset() {
     unfinishedLength_ = 0;
 }
 
+// One decoder of each kind that no stream owns: its run is const and reads only what the
+// constructor set, so every thread may run it at once. Strict UTF-8 is off in it.
+CleanDecodeLane UTF8Decoder::CleanLane() const {
+    static const UTF8Decoder kWithSupplementary(true);
+    static const UTF8Decoder kWithout(false);
+    return {&DecodeClean, supplementary_ ? &kWithSupplementary : &kWithout};
+}
+
+std::size_t UTF8Decoder::DecodeClean(const void* atRest, const unsigned char* in,
+                                     std::size_t inSize, ky_wchar* out, std::size_t outCapacity) {
+    const unsigned char* const inEnd = in + inSize;
+    ky_wchar* at = out;
+    if (in != inEnd && outCapacity >= 2)
+        static_cast<const UTF8Decoder*>(atRest)->DecodeRun(in, inEnd, at, out + outCapacity);
+    return in == inEnd ? static_cast<std::size_t>(at - out) : CleanDecodeLane::kGaveUp;
+}
+
 void UTF8Decoder::ClearSequence() {
     remaining_ = 0;
     accumulated_ = 0;

@@ -292,6 +292,22 @@ void UTF8Encoder::EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     out = o;
 }
 
+// As for the decoder: an encoder that no stream owns, whose run is const.
+CleanEncodeLane UTF8Encoder::CleanLane() const {
+    static const UTF8Encoder kWithSupplementary(true);
+    static const UTF8Encoder kWithout(false);
+    return {&EncodeClean, supplementary_ ? &kWithSupplementary : &kWithout};
+}
+
+std::size_t UTF8Encoder::EncodeClean(const void* atRest, const ky_wchar* in, std::size_t inSize,
+                                     unsigned char* out, std::size_t outCapacity) {
+    const ky_wchar* const inEnd = in + inSize;
+    unsigned char* at = out;
+    if (in != inEnd && outCapacity >= static_cast<std::size_t>(kStepRoom))
+        static_cast<const UTF8Encoder*>(atRest)->EncodeRun(in, inEnd, at, out + outCapacity);
+    return in == inEnd ? static_cast<std::size_t>(at - out) : CleanEncodeLane::kGaveUp;
+}
+
 int32_t UTF8Encoder::Finish(unsigned char*& out, unsigned char* outEnd) {
     if (pendingHigh_ == 0) return kFinished;
     if (budget_.Exhausted()) {

@@ -267,6 +267,18 @@ TEST(ConvertBufferShortStrings, EveryChangeToTheDefaultsSettingsReachesTheNextCa
     ExpectCyrillicAsForced(false);
     withSet.SetForcedDirectMapping(kForcedHigh);
     ExpectCyrillicAsForced(true);
+    // An encoded surrogate is a problem only under strict UTF-8.
+    const unsigned char surrogate[] = {'a', 0xED, 0xA0, 0x80, 'b'};
+    const ExternalEncoding& utf8 = *ExternalEncoding::Lookup("UTF-8");
+    withSet.ClearForcedDirectMapping();
+    for (const bool strict : {false, true, false}) {
+        withSet.SetStrictUTF8(strict);
+        ky_wchar units[8] = {};
+        const BufferConversion result =
+            ConvertBuffer(utf8, InternalEncoding::Unicode(), surrogate, sizeof surrogate, units, 8);
+        EXPECT_EQ(result.problem, strict);
+        EXPECT_EQ(units[1], strict ? 0xFFFD : 0xD800);
+    }
     ForcingA4 subclass;
     VarnelBehavior::SetDefaultBehavior(subclass);
     ExpectCyrillicAsForced(false);

@@ -39,10 +39,14 @@ class UTF8Decoder final : public ExternalDecoder {
     int32_t Finish(ky_wchar*& out, ky_wchar* outEnd) override;
     void UnfinishedInput(const unsigned char*& begin, const unsigned char*& end) const override;
     void Reset() override;
+    // Well-formed text whole, over the run of whole sequences below, on a decoder at rest.
+    CleanDecodeLane CleanLane() const override;
 
     bool Supplementary() const { return supplementary_; }
 
   private:
+    static std::size_t DecodeClean(const void* atRest, const unsigned char* in, std::size_t inSize,
+                                   ky_wchar* out, std::size_t outCapacity);
     // Decode up to the first problem, which it returns.
     int32_t DecodeToProblem(const unsigned char*& in, const unsigned char* inEnd, ky_wchar*& out,
                             ky_wchar* outEnd);

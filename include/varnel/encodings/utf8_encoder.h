@@ -29,10 +29,14 @@ class UTF8Encoder final : public ExternalEncoder {
     // before it).
     int32_t Finish(unsigned char*& out, unsigned char* outEnd) override;
     void Reset() override;
+    // Text whole, over the run below, on an encoder at rest.
+    CleanEncodeLane CleanLane() const override;
 
     bool Supplementary() const { return supplementary_; }
 
   private:
+    static std::size_t EncodeClean(const void* atRest, const ky_wchar* in, std::size_t inSize,
+                                   unsigned char* out, std::size_t outCapacity);
     // Encodes while nothing is pending and the budget is unlimited; stops at a high surrogate
     // whose partner is not in this range, or when room runs short.
     void EncodeRun(const ky_wchar*& in, const ky_wchar* inEnd, unsigned char*& out,
