@@ -18,9 +18,13 @@ namespace varnel {
 namespace detail {
 
 bool Utf8WideBlocksAvailable() {
+#if defined(VARNEL_X86_DISPATCHED_STEPS)
     // The steps of short strings work on 128- and 256-bit registers too.
     static const bool available = Avx512Vbmi2Steps() && __builtin_cpu_supports("avx512vl");
     return available;
+#else
+    return false;
+#endif
 }
 
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
