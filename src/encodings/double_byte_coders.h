@@ -719,7 +719,19 @@ class DoubleByteDecoder final : public TableDecoderBase {
         }
     }
 
+    // The flat loop over the whole text, as Decode starts it.
+    CleanDecodeLane CleanLane() const override { return {&DecodeClean, &tables_}; }
+
   private:
+    static std::size_t DecodeClean(const void* tables, const unsigned char* in, std::size_t inSize,
+                                   ky_wchar* out, std::size_t outCapacity) {
+        const unsigned char* const inEnd = in + inSize;
+        ky_wchar* at = out;
+        DecodeFlat(*static_cast<const DoubleByteDecodeTables*>(tables), in, inEnd, at,
+                   out + outCapacity);
+        return in == inEnd ? static_cast<std::size_t>(at - out) : CleanDecodeLane::kGaveUp;
+    }
+
     // Codes through the replacing table a block or a stretch at a time while each has a
     // problem: false when one had none (back to the flat loop), true when it stopped at a code
     // the table has no answer for or at the end of the input or the room.
@@ -793,8 +805,26 @@ class DoubleByteEncoder final : public ExternalEncoder {
     int32_t Finish(unsigned char*&, unsigned char*) override { return kFinished; }
     void Reset() override { budget_.Reset(); }
 
+    // The flat runs over the whole text, on an encoder that no stream owns (the encodings
+    // are single objects, so one a class serves): they are const and read only the tables.
+    CleanEncodeLane CleanLane() const override {
+        static const DoubleByteEncoder atRest(encoding_);
+        return {&EncodeClean, &atRest};
+    }
+
   private:
     static constexpr std::ptrdiff_t kExactStretch = 8;
+
+    static std::size_t EncodeClean(const void* atRest, const ky_wchar* in, std::size_t inSize,
+                                   unsigned char* out, std::size_t outCapacity) {
+        if (outCapacity < static_cast<std::size_t>(kTableEncoderRoom))
+            return CleanEncodeLane::kGaveUp;
+        const ky_wchar* const inEnd = in + inSize;
+        unsigned char* at = out;
+        static_cast<const DoubleByteEncoder*>(atRest)->EncodeFlatRuns<false>(in, inEnd, at,
+                                                                             out + outCapacity, 0);
+        return in == inEnd ? static_cast<std::size_t>(at - out) : CleanEncodeLane::kGaveUp;
+    }
     // The units of a step of GatherEncodeBlocks.
     static constexpr std::ptrdiff_t kGatherStep = 32;
 

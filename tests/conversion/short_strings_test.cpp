@@ -70,8 +70,9 @@ Outcome<OutUnit> Streamed(Source input, const From& from, const To& to, Setting 
     return outcome;
 }
 
-// ConvertBuffer of `text` into every room from none to two more than it needs, each call
-// under the next of the settings, against the streams under the same settings.
+// ConvertBuffer of `text` into every room from none to eight more than it needs (past the
+// room the encoders ask for beyond the text), each call under the next of the settings,
+// against the streams under the same settings.
 template <class Converter, class OutUnit, class InUnit, class Source, class From, class To>
 ::testing::AssertionResult AgreesInEveryRoom(const From& from, const To& to,
                                              const std::vector<InUnit>& text,
@@ -81,7 +82,7 @@ template <class Converter, class OutUnit, class InUnit, class Source, class From
         expected[static_cast<int>(setting)] = Streamed<Converter, OutUnit>(
             Source(text.data(), text.data() + text.size()), from, to, setting);
     }
-    const std::size_t most = std::max(expected[0].output.size(), expected[3].output.size()) + 2;
+    const std::size_t most = std::max(expected[0].output.size(), expected[3].output.size()) + 8;
     for (std::size_t room = 0; room <= most; ++room, ++turn) {
         const Setting setting = kSettings[turn % 4];
         Apply(installed, setting);
