@@ -452,10 +452,12 @@ template <class EntryType, class From, class To, class InUnit, class OutUnit>
     return entry->Convert(in, inSize, out, outCapacity, detail::CurrentDefaultBehavior());
 }
 
+// Out of line, so that the lane, the common case, runs without this path's registers.
 template <class EntryType, class From, class To, class InUnit, class OutUnit>
-BufferConversion RunEntry(LastLane<typename EntryType::Lane>& last, const From& from, const To& to,
-                          const InUnit* in, std::size_t inSize, OutUnit* out,
-                          std::size_t outCapacity) {
+[[gnu::noinline]] BufferConversion RunEntry(LastLane<typename EntryType::Lane>& last,
+                                            const From& from, const To& to, const InUnit* in,
+                                            std::size_t inSize, OutUnit* out,
+                                            std::size_t outCapacity) {
     thread_local Recent<EntryType> recent;
     // The pair converted last, the common case, is tested first and alone.
     EntryType* const entry = recent.Front();
