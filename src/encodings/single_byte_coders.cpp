@@ -354,9 +354,9 @@ std::size_t DecodeClean(const void* context, const unsigned char* in, std::size_
 
 std::size_t EncodeClean(const void* context, const ky_wchar* in, std::size_t inSize,
                         unsigned char* out, std::size_t outCapacity) {
-    // The room Encode asks for beyond a byte a unit.
-    constexpr auto kSlack = static_cast<std::size_t>(kTableEncoderRoom - 1);
-    if (outCapacity < kSlack || inSize > outCapacity - kSlack) return CleanEncodeLane::kGaveUp;
+    // Without a substitute every unit takes one byte, written in its place: a caller's room
+    // that fits the text exactly is enough, where Encode keeps room for a longer substitute.
+    if (inSize > outCapacity) return CleanEncodeLane::kGaveUp;
     unsigned char* at = out;
     bool substituted = false;
     if (!EncodeUnforced(*static_cast<const SingleByteCoding*>(context), -1, in, in + inSize, at,
