@@ -1,16 +1,8 @@
 #include "detect/utf8_walk_blocks.h"
 
+#include "encodings/dispatched_intrinsics.h"
 #include "encodings/vector_steps.h"
 #include "encodings/wide_vector_steps.h"
-
-#if defined(VARNEL_X86_DISPATCHED_STEPS)
-// GCC 12's AVX-512 headers start some results from an uninitialised register that every lane
-// then overwrites, which its flow analysis reports.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#endif
 
 namespace varnel {
 namespace detail {

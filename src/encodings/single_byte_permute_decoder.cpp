@@ -1,17 +1,9 @@
 #include "encodings/single_byte_permute_decoder.h"
 
+#include "encodings/dispatched_intrinsics.h"
 #include "encodings/single_byte_table_set.h"
 #include "encodings/vector_steps.h"
 #include "encodings/wide_vector_steps.h"
-
-#if defined(VARNEL_X86_DISPATCHED_STEPS)
-// GCC 12's AVX-512 headers start some results from an uninitialised register that every lane
-// then overwrites, which its flow analysis reports.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#endif
 
 namespace varnel {
 namespace detail {
