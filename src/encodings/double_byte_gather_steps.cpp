@@ -21,6 +21,19 @@ uint64_t Within(std::ptrdiff_t size) {
     return size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
 }
 
+// The lanes of a gather of sixteen codes that `left` codes fill.
+__mmask16 GatherLanes(uint32_t left) {
+    return static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+}
+
+// The pair index, lead * 256 + trail, of the first sixteen codes of packed leads and trails.
+__attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) __m512i PairIndex(
+    __m512i leads, __m512i trails) {
+    return _mm512_or_si512(
+        _mm512_slli_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(leads)), 8),
+        _mm512_cvtepu8_epi32(_mm512_castsi512_si128(trails)));
+}
+
 }  // namespace
 
 __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) void ClassifyBytes(
@@ -44,11 +57,8 @@ __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t Gat
     const __m256i none = _mm256_set1_epi16(-1);
     uint32_t misses = 0;
     for (uint32_t done = 0; done < count; done += 16) {
-        const uint32_t left = count - done;
-        const auto lanes = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
-        const __m512i index = _mm512_or_si512(
-            _mm512_slli_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(leads)), 8),
-            _mm512_cvtepu8_epi32(_mm512_castsi512_si128(trails)));
+        const __mmask16 lanes = GatherLanes(count - done);
+        const __m512i index = PairIndex(leads, trails);
         // Each lane reads two entries; the table has one past the last for the last.
         const __m512i found =
             _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, pairs, 2);
@@ -92,11 +102,8 @@ __attribute__((target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2"))) uint32_t Gat
     const __m512i bit = _mm512_set1_epi32(static_cast<int>(replacedBit));
     uint32_t marked = 0;
     for (uint32_t done = 0; done < count; done += 16) {
-        const uint32_t left = count - done;
-        const auto lanes = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
-        const __m512i index = _mm512_or_si512(
-            _mm512_slli_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(leads)), 8),
-            _mm512_cvtepu8_epi32(_mm512_castsi512_si128(trails)));
+        const __mmask16 lanes = GatherLanes(count - done);
+        const __m512i index = PairIndex(leads, trails);
         const __m512i found =
             _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, pairs, 4);
         marked |= _mm512_mask_test_epi32_mask(lanes, found, bit);
