@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "detect/ascii_runs.h"
+#include "encodings/dispatched_intrinsics.h"
 #include "encodings/wide_vector_steps.h"
 
 #if defined(VARNEL_SSE2_STEPS)
 #include <emmintrin.h>
-#endif
-#if defined(VARNEL_X86_DISPATCHED_STEPS)
-#include <immintrin.h>
 #endif
 
 namespace varnel {
