@@ -57,6 +57,16 @@ struct AnnouncedMasks {
 };
 constexpr AnnouncedMasks kAnnounced;
 
+// Charges the `owed` bytes from `p` that a start before it announced, as far as they lie
+// before `end`; returns the position after them, which may be past `end`.
+inline const unsigned char* PayOwed(const unsigned char* p, const unsigned char* end, uint32_t owed,
+                                    int32_t& penalty) {
+    const std::ptrdiff_t n = end - p < static_cast<std::ptrdiff_t>(owed) ? end - p : owed;
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        penalty += !IsContinuation(p[i]);
+    return p + owed;
+}
+
 // One sequence start read exactly: its cost, and the cost of the bytes it announces that lie
 // before `end` and are not continuations. Returns where the next start is, which may be past
 // `end` (the announced bytes still to come).
@@ -64,13 +74,7 @@ inline const unsigned char* StepStart(const unsigned char* p, const unsigned cha
                                       int32_t& penalty) {
     const unsigned char byte = *p++;
     penalty += IsContinuation(byte);
-    const uint32_t expected = kExpectedAfter.counts[byte];
-    const std::ptrdiff_t available = end - p < static_cast<std::ptrdiff_t>(expected)
-                                         ? end - p
-                                         : static_cast<std::ptrdiff_t>(expected);
-    for (std::ptrdiff_t i = 0; i < available; ++i)
-        penalty += !IsContinuation(p[i]);
-    return p + expected;
+    return PayOwed(p, end, kExpectedAfter.counts[byte], penalty);
 }
 
 // The same without branches, for a start with at least kWalkRoom bytes after it: a run of up
@@ -113,16 +117,6 @@ struct WalkLane {
     const unsigned char* end;
     int32_t penalty;
 };
-
-// Charges the `owed` bytes from `p` that a start before it announced, as far as they lie
-// before `end`; returns the position after them, which may be past `end`.
-inline const unsigned char* PayOwed(const unsigned char* p, const unsigned char* end, uint32_t owed,
-                                    int32_t& penalty) {
-    const std::ptrdiff_t n = end - p < static_cast<std::ptrdiff_t>(owed) ? end - p : owed;
-    for (std::ptrdiff_t i = 0; i < n; ++i)
-        penalty += !IsContinuation(p[i]);
-    return p + owed;
-}
 
 // The walk from a start at `p` to `end` in lanes; returns the first start at or past `end`.
 const unsigned char* WalkLanes(const unsigned char* p, const unsigned char* end, int32_t& penalty) {
