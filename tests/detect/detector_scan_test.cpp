@@ -146,6 +146,25 @@ Bytes ReadSample(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Arrival sizes of 1 to `most` bytes, drawn at random, that together cover `size` bytes.
+std::vector<std::size_t> RandomPieces(std::mt19937& random, std::size_t size, unsigned most) {
+    std::vector<std::size_t> pieces;
+    for (std::size_t done = 0; done < size; done += pieces.back())
+        pieces.push_back(1 + random() % most);
+    return pieces;
+}
+
+// Up to 3000 random bytes from `classes`, some runs leaning to ASCII so that blocks of it come
+// between the others.
+template <std::size_t N>
+Bytes RandomRun(std::mt19937& random, const unsigned char (&classes)[N]) {
+    Bytes bytes(1 + random() % 3000);
+    const unsigned asciiShare = random() % 4;
+    for (unsigned char& b : bytes)
+        b = random() % 4 < asciiShare ? 'a' : classes[random() % N];
+    return bytes;
+}
+
 std::vector<Bytes> Inputs() {
     std::vector<Bytes> inputs;
     // The shipped samples: UTF-8 text, and the same text in the CJK encodings.
@@ -272,9 +291,7 @@ TEST(DetectorScan, AgreesWithByteByByteReadingHoweverTheBytesArrive) {
             const Bytes& bytes = inputs[n];
             const Standing expected = reference(bytes);
             EXPECT_EQ(Detected(encoding, bytes, {}), expected) << "whole";
-            std::vector<std::size_t> pieces;
-            for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
-                pieces.push_back(1 + random() % 3000);
+            const std::vector<std::size_t> pieces = RandomPieces(random, bytes.size(), 3000);
             EXPECT_EQ(Detected(encoding, bytes, pieces), expected) << "random pieces";
             // Every cut of the first 600 bytes into two arrivals, and one byte at a time.
             const Bytes head(bytes.begin(),
@@ -373,16 +390,10 @@ TEST(DetectorScan, UTF8BlocksAgreeWithTheWalkOnRandomRuns) {
     const ExternalEncoding& utf8 = ExternalEncoding::Unicode20UTF8();
     std::mt19937 random(8);
     for (int n = 0; n < 300; ++n) {
-        Bytes bytes(1 + random() % 3000);
-        // Some inputs lean to ASCII, so that all-ASCII blocks come between the others.
-        const unsigned asciiShare = random() % 4;
-        for (unsigned char& b : bytes)
-            b = random() % 4 < asciiShare ? 'a' : kBytes[random() % sizeof kBytes];
+        const Bytes bytes = RandomRun(random, kBytes);
         const Standing expected = ReferenceUTF8(bytes);
         ASSERT_EQ(Detected(utf8, bytes, {}), expected) << "input " << n;
-        std::vector<std::size_t> pieces;
-        for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
-            pieces.push_back(1 + random() % 200);
+        const std::vector<std::size_t> pieces = RandomPieces(random, bytes.size(), 200);
         ASSERT_EQ(Detected(utf8, bytes, pieces), expected) << "input " << n;
     }
 }
@@ -501,13 +512,8 @@ TEST(DetectorScan, PairBlocksAgreeWithTheByteByByteReadingOnRandomRuns) {
                                     0xF4, 0xF5, 0xF9, 0xFC, 0xFD, 0xFE, 0xFF, 0x00};
     std::mt19937 random(9);
     for (int n = 0; n < 200; ++n) {
-        Bytes bytes(1 + random() % 3000);
-        const unsigned asciiShare = random() % 4;
-        for (unsigned char& b : bytes)
-            b = random() % 4 < asciiShare ? 'a' : kBytes[random() % sizeof kBytes];
-        std::vector<std::size_t> pieces;
-        for (std::size_t done = 0; done < bytes.size(); done += pieces.back())
-            pieces.push_back(1 + random() % 300);
+        const Bytes bytes = RandomRun(random, kBytes);
+        const std::vector<std::size_t> pieces = RandomPieces(random, bytes.size(), 300);
         for (const Candidate& c : kCandidates) {
             if (c.reference != nullptr) continue;
             const auto& encoding = static_cast<const TableDrivenEncoding&>(c.encoding());
