@@ -93,23 +93,18 @@ class KatakanaScanTable {
     ScanPairShape shape_;
 };
 
-const KatakanaScanTable& KatakanaScanOf(ExternalEncoding& (*accessor)()) {
-    // Built once per encoding, on the first detector that needs it.
-    static const KatakanaScanTable shiftJis(
-        static_cast<const TableDrivenEncoding&>(ExternalEncoding::ShiftJIS()));
-    static const KatakanaScanTable cp932(
-        static_cast<const TableDrivenEncoding&>(ExternalEncoding::CP932()));
-    static const KatakanaScanTable eucJp(
-        static_cast<const TableDrivenEncoding&>(ExternalEncoding::EUCPkdFmtJapanese()));
-    if (accessor == &ExternalEncoding::ShiftJIS) return shiftJis;
-    if (accessor == &ExternalEncoding::CP932) return cp932;
-    return eucJp;
+const TableDrivenEncoding& TableEncoding(ExternalEncoding& encoding) {
+    return static_cast<const TableDrivenEncoding&>(encoding);
 }
 
+// The table of `encoding` if it is one of the Japanese encodings with halfwidth katakana, else
+// null. The three are built together, on the first detector that needs one.
 const KatakanaScanTable* KatakanaScanFor(const TableDrivenEncoding& encoding) {
-    for (ExternalEncoding& (*accessor)() : {&ExternalEncoding::ShiftJIS, &ExternalEncoding::CP932,
-                                            &ExternalEncoding::EUCPkdFmtJapanese}) {
-        const KatakanaScanTable& table = KatakanaScanOf(accessor);
+    static const KatakanaScanTable tables[] = {
+        KatakanaScanTable(TableEncoding(ExternalEncoding::ShiftJIS())),
+        KatakanaScanTable(TableEncoding(ExternalEncoding::CP932())),
+        KatakanaScanTable(TableEncoding(ExternalEncoding::EUCPkdFmtJapanese()))};
+    for (const KatakanaScanTable& table : tables) {
         if (table.Encoding() == &encoding) return &table;
     }
     return nullptr;
