@@ -204,10 +204,10 @@ template <typename Maybe>
 inline uint32_t StepByte(const uint64_t* table, uint32_t row, const unsigned char* p,
                          ScanCounts& counts, Maybe& maybe) {
     const uint64_t entry = table[row | *p];
-    counts.illegal += static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
+    counts.illegal += ByteGrammar::ScanIllegalOf(entry);
     counts.katakana += static_cast<int32_t>((entry >> kKatakanaShift) & 0xFF);
     if ((entry & kMaybeKatakana) != 0) counts.katakana += maybe(p, row);
-    return static_cast<uint32_t>(entry & ByteGrammar::kScanRowMask);
+    return ByteGrammar::ScanRowOf(entry);
 }
 
 // Where each lane of a scan begins and ends: cut at bytes that reset every state, so each lane

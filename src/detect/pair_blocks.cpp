@@ -29,14 +29,6 @@ struct BlockClasses {
     uint64_t markedTrails;
 };
 
-uint32_t RowOf(uint64_t entry) {
-    return static_cast<uint32_t>(entry & ByteGrammar::kScanRowMask);
-}
-
-int32_t IllegalOf(uint64_t entry) {
-    return static_cast<int32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
-}
-
 // Without a population count instruction in the baseline, the bits are summed in place.
 inline int32_t CountBits(uint64_t x) {
     x = x - ((x >> 1) & 0x5555555555555555ull);
@@ -53,10 +45,10 @@ inline uint32_t WalkOtherLeads(const uint64_t* table, int markShift, const unsig
     uint32_t open = 0;
     for (; others != 0; others &= others - 1) {
         const int at = __builtin_ctzll(others);
-        uint32_t row = RowOf(table[p[at]]);
+        uint32_t row = ByteGrammar::ScanRowOf(table[p[at]]);
         for (int k = at + 1; k < kBlock && row != 0; ++k) {
             const uint64_t entry = table[row | p[k]];
-            if (IllegalOf(entry) != 0) {
+            if (ByteGrammar::ScanIllegalOf(entry) != 0) {
                 // The byte that breaks the code is read afresh with the rest of the block.
                 ++counts.illegal;
                 row = 0;
@@ -64,7 +56,7 @@ inline uint32_t WalkOtherLeads(const uint64_t* table, int markShift, const unsig
             }
             consumed |= 1ull << k;
             counts.marked += static_cast<int32_t>((entry >> markShift) & 0xFF);
-            row = RowOf(entry);
+            row = ByteGrammar::ScanRowOf(entry);
         }
         open = row;
     }
@@ -114,9 +106,9 @@ inline const unsigned char* Settle(const ScanPairShape& shape, const uint64_t* t
         if (row != 0 && row != shape.pairRow) {
             // Inside a code of another lead: a step at a time until it ends.
             const uint64_t entry = table[row | *p++];
-            counts.illegal += IllegalOf(entry);
+            counts.illegal += ByteGrammar::ScanIllegalOf(entry);
             counts.marked += static_cast<int32_t>((entry >> markShift) & 0xFF);
-            row = RowOf(entry);
+            row = ByteGrammar::ScanRowOf(entry);
             continue;
         }
         BlockClasses c;

@@ -136,19 +136,11 @@ namespace {
 
 constexpr uint64_t kScannerFlag = 0x8000;
 
-uint32_t RowOf(uint64_t entry) {
-    return static_cast<uint32_t>(entry & ByteGrammar::kScanRowMask);
-}
-
-uint32_t IllegalOf(uint64_t entry) {
-    return static_cast<uint32_t>((entry >> ByteGrammar::kScanIllegalShift) & 0xFF);
-}
-
 // The row most initial leads go to, or 0 without leads.
 uint32_t MainLeadRow(const uint64_t* table, uint32_t states) {
     uint32_t counts[ByteGrammar::kMostScanStates] = {};
     for (uint32_t b = 0; b < 256; ++b)
-        ++counts[RowOf(table[b]) / 256];
+        ++counts[ByteGrammar::ScanRowOf(table[b]) / 256];
     uint32_t best = 0;
     uint32_t most = 0;
     for (uint32_t k = 1; k < states; ++k) {
@@ -180,9 +172,9 @@ ScanPairShape ByteGrammar::PairShapeOf(const uint64_t* table, uint32_t states, i
     }
     for (uint32_t b = 0; b < 256; ++b) {
         const uint64_t entry = table[b];
-        const uint32_t row = RowOf(entry);
+        const uint32_t row = ScanRowOf(entry);
         if (row == 0) {
-            illegal[b] = IllegalOf(entry) != 0;
+            illegal[b] = ScanIllegalOf(entry) != 0;
             markedSingles[b] = marks(entry) != 0;
         } else if (marks(entry) != 0) {
             return {};
@@ -194,13 +186,13 @@ ScanPairShape ByteGrammar::PairShapeOf(const uint64_t* table, uint32_t states, i
         for (uint32_t b = 0; b < 256; ++b) {
             const uint64_t entry = table[pairRow + b];
             const uint64_t initial = table[b];
-            if (IllegalOf(entry) == 0) {
+            if (ScanIllegalOf(entry) == 0) {
                 // A lead here would make codes of three bytes.
-                if (RowOf(entry) != 0) return {};
+                if (ScanRowOf(entry) != 0) return {};
                 trails[b] = true;
                 markedTrails[b] = marks(entry) != 0;
-            } else if (RowOf(entry) != RowOf(initial) ||
-                       IllegalOf(entry) != IllegalOf(initial) + 1 ||
+            } else if (ScanRowOf(entry) != ScanRowOf(initial) ||
+                       ScanIllegalOf(entry) != ScanIllegalOf(initial) + 1 ||
                        marks(entry) != marks(initial)) {
                 return {};
             }
@@ -210,7 +202,7 @@ ScanPairShape ByteGrammar::PairShapeOf(const uint64_t* table, uint32_t states, i
     for (uint32_t b = 0; b < 256; ++b) {
         if (!others[b]) continue;
         for (uint32_t k = 1; k < states; ++k) {
-            if (IllegalOf(table[k * 256 + b]) == 0) return {};
+            if (ScanIllegalOf(table[k * 256 + b]) == 0) return {};
         }
     }
     ScanPairShape shape;

@@ -131,6 +131,12 @@ class ByteGrammar final {
     static constexpr uint64_t kScanRowMask = 0x0FFF;
     static constexpr uint64_t kScanFinal = 0x4000;
     static constexpr int kScanIllegalShift = 32;
+    static constexpr uint32_t ScanRowOf(uint64_t entry) {
+        return static_cast<uint32_t>(entry & kScanRowMask);
+    }
+    static constexpr int32_t ScanIllegalOf(uint64_t entry) {
+        return static_cast<int32_t>((entry >> kScanIllegalShift) & 0xFF);
+    }
     bool HasScanTable() const { return !scan_.empty(); }
     const uint64_t* ScanTable() const { return scan_.data(); }
     uint32_t CountScanStates() const { return static_cast<uint32_t>(scanDepths_.size()); }
