@@ -57,6 +57,24 @@ VARNEL_WIDE_TARGET inline __m512i Assemble(__m512i b, __m512i next, __m512i afte
     return _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), mixed);
 }
 
+// Each byte of `b` replaced by the one `distance` bytes on, wrapping past the 64th.
+VARNEL_WIDE_TARGET inline __m512i BytesOn(__m512i b, int distance) {
+    const __m512i indices = _mm512_set_epi8(
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(distance)), b);
+}
+
+// The leads E0 and ED among `b` whose next byte makes an overlong form or a surrogate: E0
+// must go on with A0 or more, ED with less.
+VARNEL_WIDE_TARGET inline uint64_t BadThreeByteLeads(__m512i b, __m512i next) {
+    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
+    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
+    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
+    return (e0 & low) | (ed & ~low);
+}
+
 // The 32 bytes of `v` from byte 32 on, in the low half.
 VARNEL_WIDE_TARGET inline __m512i UpperHalf(__m512i v) {
     return _mm512_castsi256_si512(_mm512_extracti64x4_epi64(v, 1));
@@ -91,17 +109,9 @@ VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i&
     if (((starts | claimed) & window) != window || (cont & window) != (claimed & window) ||
         (claimed & ~cont) != 0)
         return false;
-    const __m512i indices = _mm512_set_epi8(
-        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
-        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
-        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    const __m512i next = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(1)), b);
-    const __m512i after = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(2)), b);
-    // E0 must go on with A0 or more (else overlong), ED with less (else a surrogate).
-    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
-    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
-    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
-    if ((((e0 & low) | (ed & ~low)) & window) != 0) return false;
+    const __m512i next = BytesOn(b, 1);
+    const __m512i after = BytesOn(b, 2);
+    if ((BadThreeByteLeads(b, next) & window) != 0) return false;
     units = Assemble(b, next, after, lead2, lead3, starts);
     return true;
 }
@@ -151,11 +161,7 @@ VARNEL_WIDE_TARGET inline bool DecodeWholeStep(const unsigned char*& p, ky_wchar
     const uint64_t needNext = (lead2 | lead3) & (uint64_t{1} << 63);
     const uint64_t needAfter = lead3 & (uint64_t{3} << 62);
     if ((needNext & ~nextCont) != 0 || (needAfter & ~afterCont) != 0) return false;
-    // E0 must go on with A0 or more (else overlong), ED with less (else a surrogate).
-    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
-    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
-    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
-    if (((e0 & low) | (ed & ~low)) != 0) return false;
+    if (BadThreeByteLeads(b, next) != 0) return false;
     const __m512i firstUnits = Assemble(b, next, after, lead2, lead3, starts);
     const __m512i secondUnits = Assemble(UpperHalf(b), UpperHalf(next), UpperHalf(after),
                                          lead2 >> 32, lead3 >> 32, starts >> 32);
@@ -246,17 +252,10 @@ VARNEL_WIDE_TARGET inline bool DecodeShortStep(const unsigned char*& p, const un
     const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
     const uint64_t crossing = (lead2 >> 63) | (lead3 >> 62);
     if ((starts | claimed) != window || cont != claimed || crossing != 0) return false;
-    const __m512i indices = _mm512_set_epi8(
-        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
-        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
-        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    // Past the 64th byte the indices wrap, which only the refused leads above would read.
-    const __m512i next = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(1)), b);
-    const __m512i after = _mm512_permutexvar_epi8(_mm512_add_epi8(indices, Bytes(2)), b);
-    const uint64_t low = _mm512_cmplt_epu8_mask(next, Bytes(0xA0));
-    const uint64_t e0 = _mm512_cmpeq_epi8_mask(b, Bytes(0xE0));
-    const uint64_t ed = _mm512_cmpeq_epi8_mask(b, Bytes(0xED));
-    if (((e0 & low) | (ed & ~low)) != 0) return false;
+    // Past the 64th byte the bytes wrap, which only the refused leads above would read.
+    const __m512i next = BytesOn(b, 1);
+    const __m512i after = BytesOn(b, 2);
+    if (BadThreeByteLeads(b, next) != 0) return false;
     const __m512i firstUnits = Assemble(b, next, after, lead2, lead3, starts);
     const __m512i secondUnits = Assemble(UpperHalf(b), UpperHalf(next), UpperHalf(after),
                                          lead2 >> 32, lead3 >> 32, starts >> 32);
