@@ -118,18 +118,13 @@ Standing ReferenceISO2022KR(const Bytes& bytes) {
     return ReferenceEscapes(bytes, {"\x1B$)C"});
 }
 
-struct DeleteDetector {
-    void operator()(ExternalEncodingDetector* d) const { delete d; }
-};
-
 // The detector's standing after the bytes arrive in pieces of the given sizes (the last piece
 // takes the rest) and the input ends.
 Standing Detected(const ExternalEncoding& encoding, const Bytes& bytes,
                   const std::vector<std::size_t>& pieces, bool endOfInput = true) {
     alignas(std::max_align_t) unsigned char arena[256];
     LinearAllocator allocator(arena, sizeof arena);
-    std::unique_ptr<ExternalEncodingDetector, DeleteDetector> detector(
-        encoding.CreateEncodingDetector(allocator));
+    std::unique_ptr<ExternalEncodingDetector> detector(encoding.CreateEncodingDetector(allocator));
     std::size_t done = 0;
     for (std::size_t piece : pieces) {
         const std::size_t next = std::min(bytes.size(), done + piece);
