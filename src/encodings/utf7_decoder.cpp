@@ -4,10 +4,7 @@
 
 #include "encodings/utf7_tables.h"
 #include "encodings/vector_steps.h"
-
-#if defined(VARNEL_SSE2_STEPS)
-#include <emmintrin.h>
-#endif
+#include "encodings/widen_bytes.h"
 
 namespace varnel {
 namespace {
@@ -28,9 +25,7 @@ constexpr std::ptrdiff_t kDirectBlock = 16;
 // and returns how many of them, from the first, stand for themselves.
 inline int WidenDirect(const unsigned char* p, ky_wchar* o) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    detail::StoreWidened(bytes, o);
     const __m128i plus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
     const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, plus)));
     return stops == 0 ? 16 : __builtin_ctz(stops);

@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "encodings/vector_steps.h"
-
-#if defined(VARNEL_SSE2_STEPS)
-#include <emmintrin.h>
-#endif
+#include "encodings/widen_bytes.h"
 
 #include <varnel/conversion/behavior.h>
 
@@ -102,9 +99,7 @@ constexpr std::ptrdiff_t kAsciiBlock = 16;
 // returns how many of its bytes, from the first, are ASCII. The first must be.
 inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    detail::StoreWidened(bytes, o);
     const int high = _mm_movemask_epi8(bytes);
     return high == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(high));
 }
