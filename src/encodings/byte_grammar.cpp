@@ -61,11 +61,6 @@ void ByteGrammar::BuildScanTable() {
     scanDepths_.assign(1, 0);
     std::vector<uint32_t> leadTo;  // per scan state and byte: the next scan state of a lead
     for (uint32_t k = 0; k < scanRows_.size(); ++k) {
-        if (scanRows_.size() > kMostScanStates) {
-            scanRows_.clear();
-            scanDepths_.clear();
-            return;
-        }
         leadTo.resize((k + 1) * 256, 0);
         for (uint32_t b = 0; b < 256; ++b) {
             const Entry& e = table_[scanRows_[k] + b];
@@ -75,6 +70,12 @@ void ByteGrammar::BuildScanTable() {
                    (scanRows_[next] != e.row || scanDepths_[next] != scanDepths_[k] + 1))
                 ++next;
             if (next == scanRows_.size()) {
+                if (next == kMostScanStates) {
+                    // Too many for a scan table: the grammar is read a step at a time.
+                    scanRows_.clear();
+                    scanDepths_.clear();
+                    return;
+                }
                 scanRows_.push_back(e.row);
                 scanDepths_.push_back(scanDepths_[k] + 1);
             }
@@ -82,11 +83,6 @@ void ByteGrammar::BuildScanTable() {
         }
     }
     const uint32_t states = static_cast<uint32_t>(scanRows_.size());
-    if (states > kMostScanStates) {
-        scanRows_.clear();
-        scanDepths_.clear();
-        return;
-    }
     const auto plain = [&](uint32_t k, uint32_t byte) -> uint64_t {
         const Entry& e = table_[scanRows_[k] + byte];
         if (e.kind == kFinal) return kScanFinal;
