@@ -233,8 +233,10 @@ bool HZWideBlockStep(const unsigned char*, std::ptrdiff_t, bool, uint32_t, uint3
 class HZDetectionTable {
   public:
     static constexpr uint32_t kRowMask = 0x0FFF;
-    static constexpr uint32_t kCost = 1u << 16;
-    static constexpr uint32_t kGain = 1u << 24;
+    static constexpr int kCostShift = 16;
+    static constexpr int kGainShift = 24;
+    static constexpr uint32_t kCost = 1u << kCostShift;
+    static constexpr uint32_t kGain = 1u << kGainShift;
 
     HZDetectionTable() {
         const HZStateMachine& machine = HZStateMachine::Instance();
@@ -378,8 +380,8 @@ void HZDetector::ExamineBytes(const unsigned char*, const unsigned char* firstNe
             if (p == end) break;
         }
         const uint32_t entry = entries[row | *p++];
-        costs += static_cast<int32_t>((entry >> 16) & 0xFF);
-        gains += static_cast<int32_t>(entry >> 24);
+        costs += static_cast<int32_t>((entry >> HZDetectionTable::kCostShift) & 0xFF);
+        gains += static_cast<int32_t>(entry >> HZDetectionTable::kGainShift);
         row = entry & HZDetectionTable::kRowMask;
     }
     score += gains - costs;
