@@ -92,38 +92,6 @@ inline bool StartsFiveThreeByteSequences(const unsigned char* p) {
     return (all & 0xE0u) == 0xE0u && (any & 0x10u) == 0;
 }
 
-#if defined(VARNEL_SSE2_STEPS)
-constexpr std::ptrdiff_t kAsciiBlock = 16;
-
-// Widens the block at `p` into `o` (units past the ASCII ones are scratch inside the room) and
-// returns how many of its bytes, from the first, are ASCII. The first must be.
-inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    detail::StoreWidened(bytes, o);
-    const int high = _mm_movemask_epi8(bytes);
-    return high == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(high));
-}
-#else
-constexpr std::ptrdiff_t kAsciiBlock = 8;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if ((word & kHighBits) == 0) {
-        for (int i = 0; i < 8; ++i)
-            o[i] = p[i];
-        return 8;
-    }
-    int count = 0;
-    while (p[count] < 0x80) {
-        o[count] = p[count];
-        ++count;
-    }
-    return count;
-}
-#endif
-
 // The ASCII step of what is left after the last whole block, the same in every build.
 constexpr std::ptrdiff_t kAsciiWord = 8;
 
@@ -142,8 +110,36 @@ inline void WidenAsciiWord(const unsigned char* p, ky_wchar* o) {
 }
 
 #if defined(VARNEL_SSE2_STEPS)
+constexpr std::ptrdiff_t kAsciiBlock = 16;
+
+// Widens the block at `p` into `o` (units past the ASCII ones are scratch inside the room) and
+// returns how many of its bytes, from the first, are ASCII. The first must be.
+inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    detail::StoreWidened(bytes, o);
+    const int high = _mm_movemask_epi8(bytes);
+    return high == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(high));
+}
+#else
+constexpr std::ptrdiff_t kAsciiBlock = kAsciiWord;
+
+inline int DecodeAscii(const unsigned char* p, ky_wchar* o) {
+    if (IsAsciiWord(p)) {
+        WidenAsciiWord(p, o);
+        return kAsciiWord;
+    }
+    int count = 0;
+    while (p[count] < 0x80) {
+        o[count] = p[count];
+        ++count;
+    }
+    return count;
+}
+#endif
+
 constexpr int kStrayBlock = 16;
 
+#if defined(VARNEL_SSE2_STEPS)
 // How many of the 16 bytes at `p`, from the first, are problems by themselves (continuation
 // bytes, and lead bytes the next byte breaks); 0 unless the byte after them is here too and
 // the room holds 16 replacements with the two units the step-by-step path wants before the
@@ -167,8 +163,6 @@ inline int ReplaceStrayBlock(const unsigned char* p, const unsigned char* inEnd,
     return __builtin_ctz(~problems);
 }
 #else
-constexpr int kStrayBlock = 16;
-
 // The portable build replaces a byte at a time.
 inline int ReplaceStrayBlock(const unsigned char*, const unsigned char*, ky_wchar*,
                              const ky_wchar*) {
