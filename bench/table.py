@@ -72,6 +72,12 @@ def aimed(libs):
     return any(p in libs for p in PEERS if p not in REFERENCE_PEERS)
 
 
+def print_heading(title, header):
+    print(f"\n{title}")
+    print(header)
+    print("-" * len(header))
+
+
 def print_group(title, keys, rows, conversions, short):
     has_other = any(other(rows[k]) for k in keys)
     header = (f"{'encoding (text)':<26} {'dir':<6} {'Varnel':>9} {'iconv':>9} {'ICU':>9} "
@@ -80,9 +86,7 @@ def print_group(title, keys, rows, conversions, short):
         header += f" {'Varnel ns/conv':>14}"
     if has_other:
         header += f" {'other peers (MB/s)':<24}"
-    print(f"\n{title}")
-    print(header)
-    print("-" * len(header))
+    print_heading(title, header)
     for key in keys:
         _, row, direction = key
         libs = rows[key]
@@ -101,11 +105,8 @@ def print_group(title, keys, rows, conversions, short):
 def print_wide(keys, rows, short):
     """The 16-bit runtime against glibc's wchar_t functions: MB/s of text at two bytes a
     character for both, so the ratio is the speed per character."""
-    title = "16-bit runtime against glibc's wide functions (wchar_t)"
-    header = f"{'function (text)':<26} {'Varnel':>9} {'glibc':>9}  {'Varnel/glibc':<20}"
-    print(f"\n{title}")
-    print(header)
-    print("-" * len(header))
+    print_heading("16-bit runtime against glibc's wide functions (wchar_t)",
+                  f"{'function (text)':<26} {'Varnel':>9} {'glibc':>9}  {'Varnel/glibc':<20}")
     for key in keys:
         libs = rows[key]
         r = ratios(libs)
@@ -118,11 +119,8 @@ def print_wide(keys, rows, short):
 
 def print_detect(keys, rows, short):
     """Detection of whole buffers against uchardet on the same bytes."""
-    title = "detection of whole buffers (DetectEncoding against uchardet)"
-    header = f"{'input':<40} {'lang':<6} {'Varnel':>9} {'uchardet':>9}  {'Varnel/uchardet':<20}"
-    print(f"\n{title}")
-    print(header)
-    print("-" * len(header))
+    print_heading("detection of whole buffers (DetectEncoding against uchardet)",
+                  f"{'input':<40} {'lang':<6} {'Varnel':>9} {'uchardet':>9}  {'Varnel/uchardet':<20}")
     for key in keys:
         libs = rows[key]
         r = ratios(libs)
