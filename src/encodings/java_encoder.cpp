@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "encodings/vector_steps.h"
+#include "encodings/wide_vector_steps.h"
 
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
 #define VARNEL_JAVA_ESCAPE_BLOCKS 1
@@ -68,11 +69,6 @@ inline unsigned char* WriteUnit(ky_wchar code, unsigned char* o) {
 #if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
 constexpr std::ptrdiff_t kEscapeBlock = 8;
 
-bool HasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
-
 // Writes the eight units at `p` as "\\uXXXX" escapes, 48 bytes at `o`, and returns how many of
 // them, from the first, are above U+007E and so really take that form; the bytes past theirs
 // are scratch inside the room. 48 bytes of room are also what the unit-by-unit step would have
@@ -127,7 +123,7 @@ void JavaEncoder::EncodeUnlimited(const ky_wchar*& in, const ky_wchar* inEnd, un
     const ky_wchar* p = in;
     unsigned char* o = out;
 #if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
-    static const bool blocks = HasSsse3();
+    static const bool blocks = detail::Ssse3Steps();
 #endif
     while (p != inEnd && outEnd - o >= kStepRoom) {
 #if defined(VARNEL_JAVA_ESCAPE_BLOCKS)

@@ -1,6 +1,7 @@
 #include "encodings/utf8_three_byte_blocks.h"
 
 #include "encodings/vector_steps.h"
+#include "encodings/wide_vector_steps.h"
 
 #if defined(VARNEL_X86_DISPATCHED_STEPS)
 #define VARNEL_THREE_BYTE_BLOCKS 1
@@ -15,12 +16,6 @@ namespace {
 
 constexpr std::ptrdiff_t kUnits = 8;
 constexpr std::ptrdiff_t kStored = 32;
-
-bool HasSsse3() {
-    // Run from a static initialiser, where the processor data may not be read yet.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
 
 __attribute__((target("ssse3"))) void EncodeBlocks(const ky_wchar*& in, const ky_wchar* inEnd,
                                                    unsigned char*& out, const unsigned char* outEnd,
@@ -128,7 +123,7 @@ __attribute__((target("ssse3"))) void DecodeBlocks(const unsigned char*& in,
 
 // Set when the library is loaded. An encoder that runs before that, from another static
 // initialiser, finds it still false and takes the unit-by-unit path: slower, never wrong.
-const bool gHasSsse3 = HasSsse3();
+const bool gHasSsse3 = Ssse3Steps();
 
 }  // namespace
 

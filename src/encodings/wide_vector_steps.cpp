@@ -31,6 +31,12 @@ bool Avx512Vbmi2Steps() {
     return available;
 }
 
+bool Ssse3Steps() {
+    // Asked from static initialisers too, which may run before the runtime has read the CPU.
+    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+    return available;
+}
+
 #else
 
 bool Avx512BwSteps() {
@@ -38,6 +44,10 @@ bool Avx512BwSteps() {
 }
 
 bool Avx512Vbmi2Steps() {
+    return false;
+}
+
+bool Ssse3Steps() {
     return false;
 }
 

@@ -10,5 +10,9 @@ namespace detail {
 bool Avx512BwSteps();
 bool Avx512Vbmi2Steps();
 
+// Whether the processor runs the SSSE3 steps, which VARNEL_NO_AVX512 leaves alone. Asked once
+// per process.
+bool Ssse3Steps();
+
 }  // namespace detail
 }  // namespace varnel
