@@ -66,6 +66,12 @@ inline unsigned char* WriteUnit(ky_wchar code, unsigned char* o) {
     return o + 1;
 }
 
+// How many bytes WriteUnit writes for `code`.
+inline int32_t LengthOf(ky_wchar code) {
+    if (code > 0x7E) return 6;
+    return EscapeLetter(code) != 0 ? 2 : 1;
+}
+
 #if defined(VARNEL_JAVA_ESCAPE_BLOCKS)
 constexpr std::ptrdiff_t kEscapeBlock = 8;
 
@@ -147,21 +153,9 @@ int32_t JavaEncoder::Encode(const ky_wchar*& in, const ky_wchar* inEnd, unsigned
     for (;;) {
         if (in == inEnd) return kInputExhausted;
         if (outEnd - out < kStepRoom) return kOutputFull;
-        const uint32_t code = parent_.FromUnicode20(*in) & 0xFFFF;
-        if (const unsigned char letter = EscapeLetter(code); letter != 0) {
-            if (!budget_.Spend(budget, 2)) return kBudgetExhausted;
-            *out++ = '\\';
-            *out++ = letter;
-        } else if (code > 0x7E) {
-            if (!budget_.Spend(budget, 6)) return kBudgetExhausted;
-            *out++ = '\\';
-            *out++ = 'u';
-            for (int shift = 12; shift >= 0; shift -= 4)
-                *out++ = static_cast<unsigned char>(kHexDigits[(code >> shift) & 0xF]);
-        } else {
-            if (!budget_.Spend(budget, 1)) return kBudgetExhausted;
-            *out++ = static_cast<unsigned char>(code);
-        }
+        const auto code = static_cast<ky_wchar>(parent_.FromUnicode20(*in));
+        if (!budget_.Spend(budget, LengthOf(code))) return kBudgetExhausted;
+        out = WriteUnit(code, out);
         ++in;
     }
 }
