@@ -89,15 +89,11 @@ struct DoubleByteEncodeTables {
     static constexpr uint16_t kNoFlatCode = 0xFFFF;
 
     std::vector<uint16_t> codes;
-    // The same table as 256 pages of 256 units, for coders that take a unit's high and low bytes
-    // apart.
-    const uint16_t* pages[256];
     // A bit per unit without any code (kNoFlatCode is also a longer code), so that a
     // substitute can be written for it without the exact loop.
     std::vector<uint64_t> noCode;
 
     uint32_t CodeOf(ky_wchar unit) const { return codes[unit]; }
-    bool HasNoCode(ky_wchar unit) const { return (noCode[unit >> 6] >> (unit & 63) & 1) != 0; }
 };
 
 // The first rule that gives every byte with an answer its length.
@@ -184,8 +180,6 @@ std::unique_ptr<DoubleByteEncodeTables> BuildEncodeTables(const Encoding& encodi
         t->codes[unit] =
             static_cast<uint16_t>(number > 0xFF ? (number >> 8) | (number & 0xFF) << 8 : number);
     }
-    for (uint32_t page = 0; page < 256; ++page)
-        t->pages[page] = &t->codes[page * 256];
     return t;
 }
 

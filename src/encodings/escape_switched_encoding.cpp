@@ -377,7 +377,7 @@ uint32_t EscapeSwitchedEncoder::KnownCode(uint32_t segment, ky_wchar unit) const
         return unit | 0x10000u;
     }
     if (writing.writing != Writing::kPairs) return 0;
-    const uint32_t code = writing.pairs->pages[unit >> 8][unit & 0xFF];
+    const uint32_t code = writing.pairs->CodeOf(unit);
     if (code == detail::DoubleByteEncodeTables::kNoFlatCode || code <= 0xFF) return 0;
     return code;
 }
@@ -411,11 +411,12 @@ void EscapeSwitchedEncoder::EncodeKnownRun(const ky_wchar*& in, const ky_wchar* 
             ++p;
         }
     } else if (writing.writing == Writing::kPairs) {
-        const uint16_t* const* const pages = writing.pairs->pages;
+        // A local copy: the byte stores below could alias the table's fields.
+        const uint16_t* const codes = writing.pairs->codes.data();
         const ky_wchar* const end = p + std::max<std::ptrdiff_t>(std::min(inEnd - p, room / 2), 0);
         while (p != end) {
             const ky_wchar unit = *p;
-            const uint32_t code = pages[unit >> 8][unit & 0xFF];
+            const uint32_t code = codes[unit];
             if (segments[unit] != current || code == detail::DoubleByteEncodeTables::kNoFlatCode ||
                 code <= 0xFF)
                 break;

@@ -293,7 +293,7 @@ const uint16_t* FlatCodes() {
         std::unique_ptr<uint16_t[]> table(new uint16_t[0x10000]);
         const detail::DoubleByteEncodeTables& gb = detail::EncodeTablesOf(GB2312());
         for (uint32_t unit = 0; unit < 0x10000; ++unit) {
-            const uint32_t code = gb.pages[unit >> 8][unit & 0xFF];
+            const uint32_t code = gb.CodeOf(static_cast<ky_wchar>(unit));
             const bool pair = code != detail::DoubleByteEncodeTables::kNoFlatCode && code > 0xFF;
             table[unit] = unit <= 0x7F
                               ? (unit == kTilde ? kNoFlatCode : static_cast<uint16_t>(unit))
