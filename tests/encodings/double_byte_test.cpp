@@ -63,6 +63,16 @@ const std::vector<Fixture>& All() {
     return all;
 }
 
+// `shift` copies of `filler`, then `rest`.
+template <typename Sequence>
+Sequence Shifted(std::size_t shift, const Sequence& filler, const Sequence& rest) {
+    Sequence out;
+    for (std::size_t k = 0; k < shift; ++k)
+        out.insert(out.end(), filler.begin(), filler.end());
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
 Bytes BytesOf(uint32_t number) {
     Bytes out;
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -161,13 +171,8 @@ TEST(DoubleByte, EveryCodeAndUnitInEveryPlaceOfABlock) {
         const Trace filler = test::Decode(e, Bytes{'A'});
         const bool oneByte = filler.size() == 1 && filler[0] >= 0;
         for (std::size_t shift = 0; shift < (oneByte ? 64u : 1u); ++shift) {
-            Bytes bytes(shift, 'A');
-            bytes.insert(bytes.end(), codes.begin(), codes.end());
-            Trace expected;
-            for (std::size_t k = 0; k < shift; ++k)
-                expected.insert(expected.end(), filler.begin(), filler.end());
-            expected.insert(expected.end(), units.begin(), units.end());
-            ASSERT_EQ(test::Decode(e, bytes, 0, bytes.size()), expected)
+            const Bytes bytes = Shifted(shift, Bytes{'A'}, codes);
+            ASSERT_EQ(test::Decode(e, bytes, 0, bytes.size()), Shifted(shift, filler, units))
                 << f.name << " shifted by " << shift;
         }
 
@@ -184,13 +189,9 @@ TEST(DoubleByte, EveryCodeAndUnitInEveryPlaceOfABlock) {
         const Trace fillerCode = test::Encode(e, Units{'A'});
         const bool encodable = fillerCode.size() <= 2 && fillerCode[0] >= 0;
         for (std::size_t shift = 0; shift < (encodable ? 32u : 1u); ++shift) {
-            Units input(shift, 'A');
-            input.insert(input.end(), all.begin(), all.end());
-            Trace expected;
-            for (std::size_t k = 0; k < shift; ++k)
-                expected.insert(expected.end(), fillerCode.begin(), fillerCode.end());
-            expected.insert(expected.end(), encoded.begin(), encoded.end());
-            ASSERT_EQ(test::Encode(e, input, 0, 4 * input.size()), expected)
+            const Units input = Shifted(shift, Units{'A'}, all);
+            ASSERT_EQ(test::Encode(e, input, 0, 4 * input.size()),
+                      Shifted(shift, fillerCode, encoded))
                 << f.name << " shifted by " << shift;
         }
     }
