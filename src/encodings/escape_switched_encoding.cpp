@@ -382,10 +382,6 @@ uint32_t EscapeSwitchedEncoder::KnownCode(uint32_t segment, ky_wchar unit) const
     return code;
 }
 
-// Runs in the sets the loop writes itself, and the designations between them, while the units
-// have codes there and the output has room for a unit and the way back; stops at anything
-// else (ESC, a unit without a flat code, a set written by its sub-encoder), which the run and
-// switch steps take from there.
 // The units from `in` that stay in the current set, while it is one the loop writes and each
 // has a code there, leaving room for the way back to designation 0.
 void EscapeSwitchedEncoder::EncodeKnownRun(const ky_wchar*& in, const ky_wchar* inEnd,
@@ -430,6 +426,10 @@ void EscapeSwitchedEncoder::EncodeKnownRun(const ky_wchar*& in, const ky_wchar* 
     out = o;
 }
 
+// Runs in the sets the loop writes itself, and the designations between them, while the units
+// have codes there and the output has room for a unit and the way back; stops at anything
+// else (ESC, a unit without a flat code, a set written by its sub-encoder), which the run and
+// switch steps take from there.
 void EscapeSwitchedEncoder::EncodeKnownSets(const ky_wchar*& in, const ky_wchar* inEnd,
                                             unsigned char*& out, unsigned char* outEnd) {
     while (in != inEnd) {
