@@ -640,6 +640,30 @@ auto EncodeStop(UTF8Encoder& encoder, const Units& units, std::size_t room, bool
     return StopOf<UTF8Encoder, ky_wchar, unsigned char>(encoder, units, room, byUnit);
 }
 
+// Calls `check` with the cuts of `text` repeated, of every length up to `longest` at every
+// offset in it, and with each of `odd` inserted at every place of the first `length` elements
+// of that repetition, for the lengths up to `longest` in steps of `oddStride`.
+template <class Sequence, class Odd, class Check>
+void ForEachCutOf(const Sequence& text, const Odd& odd, std::size_t longest, std::size_t oddStride,
+                  const Check& check) {
+    Sequence cycle;
+    while (cycle.size() < 2 * longest)
+        cycle.insert(cycle.end(), text.begin(), text.end());
+    for (std::size_t length = 0; length <= longest; ++length) {
+        for (std::size_t offset = 0; offset < text.size(); ++offset)
+            check(Sequence(cycle.begin() + offset, cycle.begin() + offset + length));
+    }
+    for (const Sequence& o : odd) {
+        for (std::size_t length = 0; length <= longest; length += oddStride) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                Sequence sequence(cycle.begin(), cycle.begin() + length);
+                sequence.insert(sequence.begin() + at, o.begin(), o.end());
+                check(sequence);
+            }
+        }
+    }
+}
+
 // Strings up to a little past a 64-byte load, which the wide steps take masked to the input:
 // cut from mixed text at every length and every offset (so they start and end inside a
 // sequence too), and with an odd sequence at every place of them. Strict or not, in rooms
@@ -671,23 +695,7 @@ TEST(UTF8Decoder, StringsOfEveryLengthUpToALoadAgreeWithByteByByte) {
             }
         }
     };
-    constexpr std::size_t kLongest = 70;
-    Bytes cycle;
-    while (cycle.size() < 2 * kLongest)
-        cycle.insert(cycle.end(), kMixedText.begin(), kMixedText.end());
-    for (std::size_t length = 0; length <= kLongest; ++length) {
-        for (std::size_t offset = 0; offset < kMixedText.size(); ++offset)
-            check(Bytes(cycle.begin() + offset, cycle.begin() + offset + length));
-    }
-    for (const Bytes& o : kOddSequences) {
-        for (std::size_t length = 0; length <= kLongest; length += 3) {
-            for (std::size_t at = 0; at <= length; ++at) {
-                Bytes bytes(cycle.begin(), cycle.begin() + length);
-                bytes.insert(bytes.begin() + at, o.begin(), o.end());
-                check(bytes);
-            }
-        }
-    }
+    ForEachCutOf(kMixedText, kOddSequences, 70, 3, check);
 }
 
 // The encoder's strings up to a little past two masked steps of 16 units the same way.
@@ -720,25 +728,8 @@ TEST(UTF8Encoder, StringsOfEveryLengthUpToTwoStepsAgreeWithUnitByUnit) {
             }
         }
     };
-    constexpr std::size_t kLongest = 40;
-    for (const Units& text : texts) {
-        Units cycle;
-        while (cycle.size() < 2 * kLongest)
-            cycle.insert(cycle.end(), text.begin(), text.end());
-        for (std::size_t length = 0; length <= kLongest; ++length) {
-            for (std::size_t offset = 0; offset < text.size(); ++offset)
-                check(Units(cycle.begin() + offset, cycle.begin() + offset + length));
-        }
-        for (const Units& o : odd) {
-            for (std::size_t length = 0; length <= kLongest; ++length) {
-                for (std::size_t at = 0; at <= length; ++at) {
-                    Units units(cycle.begin(), cycle.begin() + length);
-                    units.insert(units.begin() + at, o.begin(), o.end());
-                    check(units);
-                }
-            }
-        }
-    }
+    for (const Units& text : texts)
+        ForEachCutOf(text, odd, 40, 1, check);
 }
 
 }  // namespace
