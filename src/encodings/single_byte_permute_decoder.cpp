@@ -39,6 +39,13 @@ __attribute__((target("avx512bw"))) __mmask64 FirstLanes(std::ptrdiff_t count) {
     return (uint64_t{1} << count) - 1;
 }
 
+// The lanes of `units` that the identity span does not narrow: a unit with a bit of `outside`
+// set, or the sentinel's byte.
+__attribute__((target("avx512bw"))) __mmask32 StrayUnits(__m512i units, __m512i outside,
+                                                         __m512i excluded) {
+    return _mm512_test_epi16_mask(units, outside) | _mm512_cmpeq_epi16_mask(units, excluded);
+}
+
 // The units of the thirty-two bytes in `lanes` (widened), where bit 7 of a byte picks the
 // upper or lower half of the table and bit 6 the quarter within it; with ASCII decoding to
 // itself the lower half is the widened byte.
@@ -133,18 +140,14 @@ __attribute__((target("avx512bw"))) void NarrowWideBlocks(const ky_wchar*& in, c
     unsigned char* o = out;
     for (; stop - p >= kStep; p += kStep, o += kStep) {
         const __m512i units = _mm512_loadu_si512(p);
-        if ((_mm512_test_epi16_mask(units, outside) | _mm512_cmpeq_epi16_mask(units, excluded)) !=
-            0)
-            break;
+        if (StrayUnits(units, outside, excluded) != 0) break;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_cvtepi16_epi8(units));
     }
     const std::ptrdiff_t left = stop - p;
     if (left > 0 && left < kStep) {
         const auto lanes = static_cast<__mmask32>(FirstLanes(left));
         const __m512i units = _mm512_maskz_loadu_epi16(lanes, p);
-        const __mmask32 stray =
-            _mm512_test_epi16_mask(units, outside) | _mm512_cmpeq_epi16_mask(units, excluded);
-        if ((stray & lanes) == 0) {
+        if ((StrayUnits(units, outside, excluded) & lanes) == 0) {
             _mm512_mask_cvtepi16_storeu_epi8(o, lanes, units);
             p += left;
             o += left;
