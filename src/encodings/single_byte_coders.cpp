@@ -259,8 +259,8 @@ bool EncodeBlocks(const SingleByteTableSet& tables, uint32_t span, int32_t subst
                 out[i] = byte;
                 missing |= byte == sentinel;
             }
-            if (missing && substitute < 0) return substituted;
             if (missing) {
+                if (substitute < 0) return substituted;
                 for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
                     if (out[i] == sentinel) out[i] = static_cast<unsigned char>(substitute);
                 }
