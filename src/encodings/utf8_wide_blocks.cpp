@@ -57,6 +57,26 @@ VARNEL_WIDE_TARGET inline __m512i Assemble(__m512i b, __m512i next, __m512i afte
     return _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), mixed);
 }
 
+// The bytes of `v` that continue a sequence.
+VARNEL_WIDE_TARGET inline uint64_t ContinuationBytes(__m512i v) {
+    return _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, Bytes(0xC0)), Bytes(0x80));
+}
+
+// The bytes of `b` that lead a two-byte sequence: C2 to DF, as C0 and C1 only begin overlong
+// forms.
+VARNEL_WIDE_TARGET inline uint64_t TwoByteLeads(__m512i b) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2));
+}
+
+VARNEL_WIDE_TARGET inline uint64_t ThreeByteLeads(__m512i b) {
+    return _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0));
+}
+
+// The bytes that the leads in `lead2` and `lead3` take as their continuations.
+inline uint64_t Claimed(uint64_t lead2, uint64_t lead3) {
+    return (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+}
+
 // Each byte of `b` replaced by the one `distance` bytes on, wrapping past the 64th.
 VARNEL_WIDE_TARGET inline __m512i BytesOn(__m512i b, int distance) {
     const __m512i indices = _mm512_set_epi8(
@@ -96,14 +116,11 @@ VARNEL_WIDE_TARGET inline bool DecodeWindow(__m512i b, uint64_t window, __m512i&
         claimed = 0;
         return true;
     }
-    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xC0)), Bytes(0x80));
-    // C2 to DF: C0 and C1 only begin overlong forms.
-    const uint64_t lead2 =
-        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2)) & window;
-    const uint64_t lead3 =
-        _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0)) & window;
+    const uint64_t cont = ContinuationBytes(b);
+    const uint64_t lead2 = TwoByteLeads(b) & window;
+    const uint64_t lead3 = ThreeByteLeads(b) & window;
     starts = (ascii & window) | lead2 | lead3;
-    claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    claimed = Claimed(lead2, lead3);
     // Every byte of the window starts a sequence or continues one begun in it, and the
     // sequences crossing its end are finished after it.
     if (((starts | claimed) & window) != window || (cont & window) != (claimed & window) ||
@@ -146,18 +163,15 @@ VARNEL_WIDE_TARGET inline bool DecodeWholeStep(const unsigned char*& p, ky_wchar
     }
     const __m512i next = _mm512_loadu_si512(p + 1);
     const __m512i after = _mm512_loadu_si512(p + 2);
-    const __m512i contTop = Bytes(0xC0);
-    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, contTop), Bytes(0x80));
-    const uint64_t lead2 =
-        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2));
-    const uint64_t lead3 = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0));
+    const uint64_t cont = ContinuationBytes(b);
+    const uint64_t lead2 = TwoByteLeads(b);
+    const uint64_t lead3 = ThreeByteLeads(b);
     const uint64_t starts = ascii | lead2 | lead3;
-    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    const uint64_t claimed = Claimed(lead2, lead3);
     if ((starts | claimed) != ~uint64_t{0} || cont != claimed) return false;
     // The sequences that cross the end: their bytes past it must be continuation bytes.
-    const uint64_t nextCont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(next, contTop), Bytes(0x80));
-    const uint64_t afterCont =
-        _mm512_cmpeq_epi8_mask(_mm512_and_si512(after, contTop), Bytes(0x80));
+    const uint64_t nextCont = ContinuationBytes(next);
+    const uint64_t afterCont = ContinuationBytes(after);
     const uint64_t needNext = (lead2 | lead3) & (uint64_t{1} << 63);
     const uint64_t needAfter = lead3 & (uint64_t{3} << 62);
     if ((needNext & ~nextCont) != 0 || (needAfter & ~afterCont) != 0) return false;
@@ -244,12 +258,11 @@ VARNEL_WIDE_TARGET inline bool DecodeShortStep(const unsigned char*& p, const un
     const uint64_t window = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
     const __m512i b = _mm512_maskz_loadu_epi8(window, p);
     const uint64_t ascii = ~_mm512_movepi8_mask(b) & window;
-    const uint64_t cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xC0)), Bytes(0x80));
-    const uint64_t lead2 =
-        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, Bytes(0xC2)), Bytes(0xE0 - 0xC2));
-    const uint64_t lead3 = _mm512_cmpeq_epi8_mask(_mm512_and_si512(b, Bytes(0xF0)), Bytes(0xE0));
+    const uint64_t cont = ContinuationBytes(b);
+    const uint64_t lead2 = TwoByteLeads(b);
+    const uint64_t lead3 = ThreeByteLeads(b);
     const uint64_t starts = ascii | lead2 | lead3;
-    const uint64_t claimed = (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    const uint64_t claimed = Claimed(lead2, lead3);
     const uint64_t crossing = (lead2 >> 63) | (lead3 >> 62);
     if ((starts | claimed) != window || cont != claimed || crossing != 0) return false;
     // Past the 64th byte the bytes wrap, which only the refused leads above would read.
